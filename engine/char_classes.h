@@ -1,0 +1,76 @@
+// Character classes of ISO 8859-1 bytes and the two capitalisation classifiers built on them.
+// The table is fixed for every language: the tokenizer, word folding and the dictionary
+// alphabet all read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace verbalyn {
+
+// Class bits of CharClassTable.
+inline constexpr std::uint8_t CC_TEXT = 0x01;   // part of a run of text between separators
+inline constexpr std::uint8_t CC_WORD = 0x02;   // may belong to a word
+inline constexpr std::uint8_t CC_LETTER = 0x04; // letters of both cases, apostrophe, hyphen
+inline constexpr std::uint8_t CC_DIGIT = 0x08;
+inline constexpr std::uint8_t CC_JOINER = 0x10; // apostrophe and hyphen
+inline constexpr std::uint8_t CC_UPPER = 0x20;  // capital; OR 0x20 gives its lower-case letter
+// The NUL has every bit set so that any bit test succeeds on it; word scanners test for it
+// explicitly.
+inline constexpr std::uint8_t CC_END = 0xFF;
+
+// Case classes. Their order matters: the word lists compare them as numbers.
+inline constexpr int CASE_LOWER = 1;
+inline constexpr int CASE_INITIAL = 4;
+inline constexpr int CASE_UPPER = 8;
+inline constexpr int CASE_MIXED = 0x10;
+
+namespace detail {
+constexpr std::array<std::uint8_t, 256> BuildCharClassTable() {
+  constexpr std::uint8_t separator = 0x00, text = 0x01, lower = 0x07, digit = 0x0B,
+                         joiner = 0x17, capital = 0x27;
+  std::array<std::uint8_t, 256> table{};
+  auto set = [&table](int first, int last, std::uint8_t cls) {
+    for (int c = first; c <= last; ++c)
+      table[c] = cls;
+  };
+  set(0x01, 0x20, separator);
+  set(0x21, 0x26, text);
+  set(0x27, 0x27, joiner);
+  set(0x28, 0x2B, separator);
+  set(0x2C, 0x2C, text);
+  set(0x2D, 0x2D, joiner);
+  set(0x2E, 0x2F, text);
+  set(0x30, 0x39, digit);
+  set(0x3A, 0x3B, text);
+  set(0x3C, 0x3E, separator);
+  set(0x3F, 0x40, text);
+  set(0x41, 0x5A, capital);
+  set(0x5B, 0x5B, separator);
+  set(0x5C, 0x5C, text);
+  set(0x5D, 0x5D, separator);
+  set(0x5E, 0x60, text);
+  set(0x61, 0x7A, lower);
+  set(0x7B, 0x7B, separator);
+  set(0x7C, 0x7C, text);
+  set(0x7D, 0x7D, separator);
+  set(0x7E, 0x9F, text);
+  set(0xA0, 0xA0, separator);
+  set(0xA1, 0xBF, text);
+  set(0xC0, 0xDD, capital);
+  set(0xDE, 0xDF, text);
+  set(0xE0, 0xFF, lower);
+  table[0x00] = CC_END;
+  return table;
+}
+} // namespace detail
+
+// One class byte for every byte value. The Latin-1 ranges are taken whole: 0xD7 counts as a
+// capital (folding to 0xF7), while 0xDE and 0xDF are no letters at all.
+inline constexpr std::array<std::uint8_t, 256> CharClassTable = detail::BuildCharClassTable();
+
+// Classifies a NUL-terminated word by its ASCII letters alone; bytes above 0x7F count as
+// non-letters. Answers CASE_UPPER for a word without ASCII letters, the empty word included.
+int AsciiCaseClass(const unsigned char* word);
+
+} // namespace verbalyn

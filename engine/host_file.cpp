@@ -1,0 +1,94 @@
+// POSIX files for the engine: open with an advisory lock, size, read.
+#include "engine/host_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "engine/host_path.h"
+
+namespace verbalyn {
+
+HostFile::HostFile(HostFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+HostFile& HostFile::operator=(HostFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+HostFile::~HostFile() {
+  if (fd_ >= 0)
+    ::close(fd_); // closing releases the lock
+}
+
+HostFile HostFile::OpenExisting(const char16_t* path, FileSharing sharing) {
+  HostPath hostPath;
+  if (!ToHostPath(path, hostPath))
+    return {};
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return {};
+  HostFile file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    return {};
+  const int lock = sharing == FileSharing::Exclusive ? LOCK_EX : LOCK_SH;
+  if (::flock(fd, lock | LOCK_NB) != 0)
+    return {};
+  return file;
+}
+
+bool HostFile::Size(std::uint64_t& size) const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0 || info.st_size < 0)
+    return false;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+long HostFile::ReadSome(std::span<std::uint8_t> buffer) {
+  if (fd_ < 0)
+    return -1;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    if (n >= 0 || errno != EINTR)
+      return static_cast<long>(n);
+  }
+}
+
+bool HostFile::ReadExactly(std::span<std::uint8_t> buffer) {
+  while (!buffer.empty()) {
+    const long n = ReadSome(buffer);
+    if (n <= 0)
+      return false;
+    buffer = buffer.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool ReadWholeFile(const char16_t* path, FileSharing sharing, std::unique_ptr<std::uint8_t[]>& image,
+                   std::size_t& size) {
+  image.reset();
+  HostFile file = HostFile::OpenExisting(path, sharing);
+  std::uint64_t fileSize = 0;
+  if (!file.IsOpen() || !file.Size(fileSize) || fileSize > SIZE_MAX / 2)
+    return false;
+  std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[fileSize ? fileSize : 1]);
+  if (!block)
+    return false;
+  if (!file.ReadExactly({block.get(), static_cast<std::size_t>(fileSize)}))
+    return false;
+  image = std::move(block);
+  size = static_cast<std::size_t>(fileSize);
+  return true;
+}
+
+} // namespace verbalyn

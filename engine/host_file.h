@@ -1,0 +1,47 @@
+// The engine's view of the host file system: an open file owned by RAII, locked against other
+// openers for as long as it is open.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace verbalyn {
+
+// How other openers may use a file while we hold it open. Readers of a dictionary share it;
+// "no sharing" is an exclusive lock that makes a second opener fail at once, in this process or
+// another.
+enum class FileSharing { SharedRead, Exclusive };
+
+class HostFile {
+public:
+  HostFile() = default;
+  HostFile(HostFile&& other) noexcept;
+  HostFile& operator=(HostFile&& other) noexcept;
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+  ~HostFile();
+
+  // Opens an existing regular file for reading. Answers a closed file when the path cannot be
+  // converted, the file is missing or no regular file, or the lock is held by someone else.
+  static HostFile OpenExisting(const char16_t* path, FileSharing sharing);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Size of the open file; fails when the host cannot tell.
+  bool Size(std::uint64_t& size) const;
+  // Reads exactly into `buffer` from the current position; fails on an error or early end.
+  bool ReadExactly(std::span<std::uint8_t> buffer);
+  // Reads up to buffer.size() bytes; answers how many were read, or -1 on an error.
+  long ReadSome(std::span<std::uint8_t> buffer);
+
+private:
+  explicit HostFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// Reads a whole existing file into one new block. On failure `image` stays null.
+bool ReadWholeFile(const char16_t* path, FileSharing sharing, std::unique_ptr<std::uint8_t[]>& image,
+                   std::size_t& size);
+
+} // namespace verbalyn

@@ -1,0 +1,368 @@
+// Loading a main dictionary image and walking its letter tree.
+#include "engine/main_dictionary.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/dictionary_format.h"
+#include "engine/host_file.h"
+#include "engine/host_path.h"
+
+namespace verbalyn {
+
+namespace {
+
+// Links consume no letter, so a hostile file can chain them into a cycle; a sound file never
+// chains more than a couple.
+constexpr unsigned kMaxConsecutiveLinks = 32;
+// Sequential children nest SkipNode once per level; no sound tree is this deep.
+constexpr unsigned kMaxSkipDepth = 1024;
+
+// Size of the grouped table at `table`, with `available` bytes behind it; false when its
+// header or entries run past them.
+bool MeasureGroupedTable(const std::uint8_t* table, std::size_t available, std::size_t& size) {
+  if (available < 1)
+    return false;
+  const unsigned groups = table[0];
+  const std::size_t headerSize = 1 + 3 * static_cast<std::size_t>(groups);
+  if (headerSize > available)
+    return false;
+  std::uint64_t total = headerSize;
+  for (unsigned g = 0; g < groups; ++g) {
+    const std::uint64_t width = table[1 + g];
+    const std::uint64_t count = ReadLittle16(table + 1 + groups + 2 * g);
+    total += width * count; // at most 255 · 65535 · 255 in all: no overflow
+  }
+  if (total > available)
+    return false;
+  size = static_cast<std::size_t>(total);
+  return true;
+}
+
+unsigned ReferenceIndex(const std::uint8_t* field) {
+  return (static_cast<unsigned>(field[0] & 0x7F) << 8) | field[1];
+}
+
+bool IsReference(const std::uint8_t* field) { return (field[0] & kLetterFieldReference) != 0; }
+
+// Position of `letter` in a set, or -1. A NUL never matches: callers pass letters of a word.
+int FindLetter(const std::uint8_t* set, unsigned width, unsigned char letter) {
+  const void* hit = std::memchr(set, letter, width);
+  return hit ? static_cast<int>(static_cast<const std::uint8_t*>(hit) - set) : -1;
+}
+
+} // namespace
+
+MainDictionary::MainDictionary(const char16_t* dictionaryPath) {
+  if (dictionaryPath != nullptr) {
+    const std::size_t length = Utf16Length(dictionaryPath, SC_MAX_PATH);
+    if (length < SC_MAX_PATH)
+      std::memcpy(path, dictionaryPath, length * sizeof(char16_t));
+  }
+  for (unsigned c = 1; c < 256; ++c) {
+    if (CharClassTable[c] & (CC_LETTER | CC_DIGIT | CC_JOINER))
+      alphabet[alphabetSize++] = static_cast<unsigned char>(c);
+  }
+}
+
+int MainDictionary::FoldWord(const unsigned char* word, unsigned char* folded) {
+  int capitals = 0, lower = 0, other = 0, length = 0;
+  for (; word[length] != 0; ++length) {
+    const unsigned char c = word[length];
+    const std::uint8_t cls = CharClassTable[c];
+    if (cls & CC_UPPER) {
+      folded[length] = static_cast<unsigned char>(c | 0x20);
+      ++capitals;
+    } else {
+      folded[length] = c;
+      if (cls & CC_LETTER)
+        ++lower;
+      else
+        ++other;
+    }
+  }
+  folded[length] = 0;
+  if (capitals + other == length)
+    return CASE_LOWER | CASE_UPPER;
+  if (capitals == 0)
+    return CASE_LOWER;
+  if (capitals == 1 && (CharClassTable[word[0]] & CC_UPPER))
+    return CASE_LOWER | CASE_INITIAL;
+  return CASE_MIXED;
+}
+
+unsigned short MainDictionary::Load() {
+  Unload();
+  std::unique_ptr<std::uint8_t[]> block;
+  std::size_t size = 0;
+  if (path[0] == 0 || !ReadWholeFile(path, FileSharing::SharedRead, block, size))
+    return SC_ERR_MAIN_DICT;
+  return Adopt(std::move(block), size);
+}
+
+unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std::size_t size) {
+  Unload();
+  if (!block || size < kDictionaryHeaderSize)
+    return SC_ERR_MAIN_DICT;
+  const std::uint8_t* sets = block.get() + kDictionaryHeaderSize;
+  std::size_t remaining = size - kDictionaryHeaderSize;
+  std::size_t setsSize = 0, stringsSize = 0;
+  if (!MeasureGroupedTable(sets, remaining, setsSize))
+    return SC_ERR_MAIN_DICT;
+  const std::uint8_t* strings = sets + setsSize;
+  remaining -= setsSize;
+  if (!MeasureGroupedTable(strings, remaining, stringsSize))
+    return SC_ERR_MAIN_DICT;
+  const std::uint8_t* nodes = strings + stringsSize;
+  remaining -= stringsSize;
+
+  // The root: header, the optional skipped field, the first-letter field, the offset list.
+  std::size_t p = 1;
+  if (remaining < 1)
+    return SC_ERR_MAIN_DICT;
+  if (nodes[0] & kRootSkipField)
+    p += 2;
+  if (p + 2 > remaining)
+    return SC_ERR_MAIN_DICT;
+  const TableEntry first = GroupEntry(sets, ReferenceIndex(nodes + p));
+  p += 2;
+  if (first.bytes != nullptr && first.width > 1 &&
+      4 * static_cast<std::size_t>(first.width - 1) > remaining - p)
+    return SC_ERR_MAIN_DICT;
+
+  image_ = std::move(block);
+  imageSize_ = size;
+  LetterSets = sets;
+  LetterStrings = strings;
+  NodeArea = nodes;
+  nodeAreaSize_ = remaining;
+  rootLetters_ = first;
+  rootOffsets_ = p;
+  loaded = 1;
+  return SC_OK;
+}
+
+void MainDictionary::Unload() {
+  image_.reset();
+  imageSize_ = nodeAreaSize_ = 0;
+  LetterSets = LetterStrings = NodeArea = nullptr;
+  rootLetters_ = {};
+  rootOffsets_ = 0;
+  loaded = 0;
+}
+
+MainDictionary::TableEntry MainDictionary::GroupEntry(const std::uint8_t* table, unsigned index) {
+  const unsigned groups = table[0];
+  const std::uint8_t* entries = table + 1 + 3 * groups;
+  unsigned start = 0;
+  for (unsigned g = 0; g < groups; ++g) {
+    const unsigned count = ReadLittle16(table + 1 + groups + 2 * g);
+    const unsigned width = table[1 + g];
+    if (index < start + count)
+      return {entries + static_cast<std::size_t>(width) * (index - start), width};
+    entries += static_cast<std::size_t>(width) * count;
+    start += count;
+  }
+  return {};
+}
+
+unsigned short MainDictionary::Lookup(const unsigned char* word) const {
+  if (NodeArea == nullptr || word == nullptr || word[0] == 0 || rootLetters_.bytes == nullptr)
+    return 0;
+  const int i = FindLetter(rootLetters_.bytes, rootLetters_.width, word[0]);
+  if (i < 0)
+    return 0;
+  std::size_t subtree = rootOffsets_ + 4 * static_cast<std::size_t>(rootLetters_.width - 1);
+  if (i > 0)
+    subtree += ReadLittle32(NodeArea + rootOffsets_ + 4 * static_cast<std::size_t>(i - 1));
+  return MatchFrom(subtree, word + 1) ? 1 : 0;
+}
+
+int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
+  if (IsReference(field)) {
+    const TableEntry set = GroupEntry(LetterSets, ReferenceIndex(field));
+    return set.bytes ? static_cast<int>(set.width) : -1;
+  }
+  return field[1] != 0 ? 2 : 1;
+}
+
+bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest) const {
+  const std::uint8_t* const area = NodeArea;
+  const std::size_t size = nodeAreaSize_;
+  unsigned links = 0;
+  for (;;) {
+    if (node >= size)
+      return false;
+    const std::uint8_t h = area[node];
+    std::size_t p = node + 1;
+
+    if (h & NF_LEAF)
+      return rest[0] != 0 && rest[0] == (h & 0x7F) && rest[1] == 0;
+
+    if (h & NF_LINK) {
+      if (++links > kMaxConsecutiveLinks)
+        return false;
+      if (h & NF_LONG) {
+        if (p + 2 > size)
+          return false;
+        node = (static_cast<std::size_t>(h & 0x1F) << 16) | ReadLittle16(area + p);
+      } else {
+        if (p + 1 > size)
+          return false;
+        node = (static_cast<std::size_t>(h & 0x1F) << 8) | area[p];
+      }
+      continue;
+    }
+
+    if (rest[0] == 0)
+      return (h & NF_END_HERE) != 0;
+
+    if (h & NF_CHUNK) {
+      if (p + 2 > size)
+        return false;
+      const std::uint8_t* field = area + p;
+      if (IsReference(field)) {
+        const TableEntry chunk = GroupEntry(LetterStrings, ReferenceIndex(field));
+        if (chunk.bytes == nullptr)
+          return false;
+        for (unsigned j = 0; j < chunk.width; ++j) {
+          if (rest[j] == 0 || rest[j] != chunk.bytes[j])
+            return false;
+        }
+        rest += chunk.width;
+      } else {
+        if (rest[0] != field[0])
+          return false;
+        ++rest;
+        if (field[1] != 0) {
+          if (rest[0] != field[1])
+            return false;
+          ++rest;
+        }
+      }
+      p += 2;
+      if (rest[0] == 0)
+        return (h & NF_END_AFTER_CHUNK) != 0;
+    }
+
+    if (h & NF_FINALS) {
+      if (p + 2 > size)
+        return false;
+      const std::uint8_t* field = area + p;
+      if (IsReference(field)) {
+        const TableEntry finals = GroupEntry(LetterSets, ReferenceIndex(field));
+        if (finals.bytes == nullptr)
+          return false;
+        if (FindLetter(finals.bytes, finals.width, rest[0]) >= 0)
+          return rest[1] == 0;
+      } else if (rest[0] == field[0] || (field[1] != 0 && rest[0] == field[1])) {
+        return rest[1] == 0;
+      }
+      p += 2;
+    }
+
+    if (!(h & NF_CHILDREN))
+      return false;
+    if (p + 2 > size)
+      return false;
+    const std::uint8_t* field = area + p;
+    int index;
+    unsigned count;
+    if (IsReference(field)) {
+      const TableEntry children = GroupEntry(LetterSets, ReferenceIndex(field));
+      if (children.bytes == nullptr)
+        return false;
+      index = FindLetter(children.bytes, children.width, rest[0]);
+      count = children.width;
+    } else if (field[0] == rest[0]) {
+      index = 0;
+      count = field[1] != 0 ? 2 : 1;
+    } else if (field[1] != 0 && field[1] == rest[0]) {
+      index = 1;
+      count = 2;
+    } else {
+      index = -1;
+      count = 0;
+    }
+    if (index < 0)
+      return false;
+    p += 2;
+
+    if (h & NF_SEQUENTIAL) {
+      for (int skipped = 0; skipped < index; ++skipped) {
+        if (!SkipNode(p, p, 0))
+          return false;
+      }
+      node = p;
+    } else {
+      const std::size_t listSize = 2 * static_cast<std::size_t>(count - 1);
+      if (p + listSize > size)
+        return false;
+      node = p + listSize;
+      if (index > 0)
+        node += ReadLittle16(area + p + 2 * static_cast<std::size_t>(index - 1));
+    }
+    ++rest;
+    links = 0;
+  }
+}
+
+bool MainDictionary::SkipNode(std::size_t node, std::size_t& end, unsigned depth) const {
+  const std::uint8_t* const area = NodeArea;
+  const std::size_t size = nodeAreaSize_;
+  for (;;) {
+    if (depth > kMaxSkipDepth || node >= size)
+      return false;
+    const std::uint8_t h = area[node];
+    std::size_t p = node + 1;
+    if (h & NF_LEAF) {
+      end = p;
+      return true;
+    }
+    if (h & NF_LINK) {
+      p += (h & NF_LONG) ? 2 : 1;
+      if (p > size)
+        return false;
+      end = p;
+      return true;
+    }
+    if (h & NF_CHUNK)
+      p += 2;
+    if (h & NF_FINALS)
+      p += 2;
+    if (!(h & NF_CHILDREN)) {
+      if (p > size)
+        return false;
+      end = p;
+      return true;
+    }
+    if (p + 2 > size)
+      return false;
+    const int count = ChildLetterCount(area + p);
+    if (count < 0)
+      return false;
+    p += 2;
+    if (count == 0) { // a set of no letters leads nowhere: the node ends after its field
+      end = p;
+      return true;
+    }
+    if (h & NF_SEQUENTIAL) {
+      for (int child = 0; child < count; ++child) {
+        if (!SkipNode(p, p, depth + 1))
+          return false;
+      }
+      end = p;
+      return true;
+    }
+    // Only the last child's extent matters: follow it without recursing.
+    const std::size_t listSize = 2 * static_cast<std::size_t>(count - 1);
+    if (p + listSize > size)
+      return false;
+    node = p + listSize;
+    if (count >= 2)
+      node += ReadLittle16(area + p + 2 * static_cast<std::size_t>(count - 2));
+    ++depth;
+  }
+}
+
+} // namespace verbalyn

@@ -1,0 +1,80 @@
+// The main dictionary of a language: one .vld file read whole into memory and walked in place.
+// Every offset, index and length read from the image is checked against the loaded block, so a
+// damaged or hostile file is refused at load or answers "not found"; it is never read outside.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/char_classes.h"
+#include "engine/verbalyn_engine.h"
+
+namespace verbalyn {
+
+class MainDictionary {
+public:
+  // Copies the path and builds the alphabet; touches no file. A path that does not fit
+  // SC_MAX_PATH units with its terminator is kept empty, and Load then refuses it.
+  explicit MainDictionary(const char16_t* path);
+  ~MainDictionary() { Unload(); }
+  MainDictionary(const MainDictionary&) = delete;
+  MainDictionary& operator=(const MainDictionary&) = delete;
+
+  static std::uint8_t CharClass(unsigned char c) { return CharClassTable[c]; }
+  // Writes the lower-case form of `word` to `folded` (at least as long as the word plus its
+  // NUL) and answers its case class: 1, 5 (initial capital), 9 (no lower-case letter, apostrophe
+  // or hyphen; also the empty word) or 0x10.
+  static int FoldWord(const unsigned char* word, unsigned char* folded);
+
+  // Reads the file at `path` in one block. SC_ERR_MAIN_DICT when it cannot be opened or read,
+  // when memory runs out, or when the header, the two tables or the root do not fit the file.
+  // The magic is not looked at.
+  unsigned short Load();
+  // The checks and set-up of Load for an image already in memory, which the object then owns.
+  unsigned short Adopt(std::unique_ptr<std::uint8_t[]> image, std::size_t size);
+  void Unload();
+  bool IsLoaded() const { return loaded != 0; }
+
+  // 1 when the NUL-terminated bytes are a word of the dictionary, byte for byte; 0 otherwise,
+  // and always 0 when nothing is loaded or the walk meets anything out of bounds.
+  unsigned short Lookup(const unsigned char* word) const;
+
+  struct TableEntry {
+    const std::uint8_t* bytes = nullptr; // null when the index names no entry
+    unsigned width = 0;
+  };
+  // Entry `index` of a grouped table (LetterSets or LetterStrings) that Load has checked.
+  static TableEntry GroupEntry(const std::uint8_t* table, unsigned index);
+
+  // Size in bytes of the node area, and of the whole image; 0 when not loaded.
+  std::size_t NodeAreaSize() const { return nodeAreaSize_; }
+  std::size_t ImageSize() const { return imageSize_; }
+
+  // Read by the suggestion generator: every byte that may be tried as a letter.
+  unsigned char alphabet[256] = {};
+  std::uint8_t alphabetSize = 0;
+  // The three parts of the image; null when not loaded.
+  const std::uint8_t* LetterSets = nullptr;
+  const std::uint8_t* LetterStrings = nullptr;
+  const std::uint8_t* NodeArea = nullptr;
+  std::int32_t loaded = 0;
+  char16_t path[SC_MAX_PATH] = {};
+
+private:
+  bool MatchFrom(std::size_t node, const unsigned char* rest) const;
+  // End of the node at `node` and everything laid out behind it; false when that leaves the
+  // node area or nests deeper than any sound tree.
+  bool SkipNode(std::size_t node, std::size_t& end, unsigned depth) const;
+  // Width of the set a child-letter field names, or -1 when a reference names no entry.
+  int ChildLetterCount(const std::uint8_t* field) const;
+
+  std::unique_ptr<std::uint8_t[]> image_;
+  std::size_t imageSize_ = 0;
+  std::size_t nodeAreaSize_ = 0;
+  // The root's first letters and its offset list, found once at load.
+  TableEntry rootLetters_;
+  std::size_t rootOffsets_ = 0;
+};
+
+} // namespace verbalyn

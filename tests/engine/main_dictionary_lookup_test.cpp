@@ -1,0 +1,154 @@
+// Walking the letter tree: the example files in both layouts, and hostile trees that must
+// answer "not found" without leaving the block or looping.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/dictionary_format.h"
+#include "engine/main_dictionary.h"
+#include "tests/support/dictionary_image.h"
+
+namespace verbalyn {
+namespace {
+
+using testing::Block;
+using testing::Bytes;
+using testing::DictionaryHeader;
+
+const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+
+class ExampleFiles : public ::testing::TestWithParam<Bytes (*)()> {};
+
+TEST_P(ExampleFiles, AcceptExactlyTheSevenWords) {
+  const Bytes file = GetParam()();
+  MainDictionary dictionary(u"x.vld");
+  ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK);
+  for (const char* word : testing::kWorkedExampleWords)
+    EXPECT_EQ(dictionary.Lookup(U(word)), 1) << word;
+  // a, ad, ca: no word ends there; quie: the chunk is incomplete; quiets, adob: nothing
+  // continues after a final letter or a leaf; abso: the final letter s ends the match.
+  for (const char* word : {"a", "ad", "ca", "quie", "quiets", "adob", "x", "Ab", "", "abso",
+                           "cabsx", "cadob", "qu", "quiex", "b", "abd", "cd"})
+    EXPECT_EQ(dictionary.Lookup(U(word)), 0) << word;
+  unsigned char folded[8];
+  MainDictionary::FoldWord(U("Ab"), folded);
+  EXPECT_EQ(dictionary.Lookup(folded), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExampleFiles,
+                         ::testing::Values(&testing::WorkedExample, &testing::WorkedExampleSequential));
+
+TEST(MainDictionaryLookup, ExampleSizes) {
+  EXPECT_EQ(testing::WorkedExample().size(), 192u);
+  EXPECT_EQ(testing::WorkedExampleSequential().size(), 190u);
+}
+
+// A file with the one first letter "a" whose sub-tree is `tree`, with `sets` as LetterSets
+// and `strings` as LetterStrings. The first entry of `sets` must be {a}.
+Bytes FileWithTree(const Bytes& tree, const Bytes& sets = {0x01, 0x01, 0x01, 0x00, 'a'},
+                   const Bytes& strings = {0x00}) {
+  Bytes file = DictionaryHeader();
+  file.insert(file.end(), sets.begin(), sets.end());
+  file.insert(file.end(), strings.begin(), strings.end());
+  file.insert(file.end(), {0x00, 0x80, 0x00}); // root: first letters = entry 0; no offsets
+  file.insert(file.end(), tree.begin(), tree.end());
+  return file;
+}
+
+TEST(MainDictionaryLookup, FinalLetterIsDecisiveOverChildren) {
+  // Node after "a": finals {b}, children {b} leading to a leaf "c". "ab" is found; "abc" is not,
+  // because the final letter ends the match.
+  const Bytes file = FileWithTree({NF_FINALS | NF_CHILDREN, 'b', 0, 'b', 0, 0x80 | 'c'});
+  MainDictionary dictionary(u"x.vld");
+  ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK);
+  EXPECT_EQ(dictionary.Lookup(U("ab")), 1);
+  EXPECT_EQ(dictionary.Lookup(U("abc")), 0);
+}
+
+TEST(MainDictionaryLookup, LongLinksAndTwoLetterLiterals) {
+  // "a" → long link to offset 6 of the node area (past one filler byte) → chunk "xy" ending a
+  // word, children {p q} as a two-letter literal, sequential leaves.
+  const Bytes tree = {NF_LINK | NF_LONG, 0x06, 0x00, 0x80 | 'z',
+                      NF_CHUNK | NF_END_AFTER_CHUNK | NF_CHILDREN | NF_SEQUENTIAL, 'x', 'y', 'p', 'q',
+                      0x80 | 's', 0x80 | 't'};
+  // The tree starts at node area offset 3: move the link target by 3.
+  Bytes adjusted = tree;
+  adjusted[1] = 3 + 4;
+  const Bytes file = FileWithTree(adjusted);
+  MainDictionary dictionary(u"x.vld");
+  ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK);
+  for (const char* word : {"axy", "axyps", "axyqt"})
+    EXPECT_EQ(dictionary.Lookup(U(word)), 1) << word;
+  for (const char* word : {"ax", "axyp", "axyqs", "axyr", "az"})
+    EXPECT_EQ(dictionary.Lookup(U(word)), 0) << word;
+}
+
+struct HostileTree {
+  const char* what;
+  Bytes tree; // at node area offset 3
+  Bytes sets = {0x01, 0x01, 0x01, 0x00, 'a'};
+  Bytes strings = {0x00};
+};
+
+TEST(MainDictionaryLookup, HostileTreesAnswerNotFound) {
+  const HostileTree cases[] = {
+      {"a link to itself", {NF_LINK, 0x03}},
+      {"two links pointing at each other", {NF_LINK, 0x05, NF_LINK, 0x03}},
+      {"a link past the end", {NF_LINK | 0x1F, 0xFF}},
+      {"a long link past the end", {NF_LINK | NF_LONG | 0x1F, 0xFF, 0xFF}},
+      {"a link cut short", {NF_LINK}},
+      {"a child offset past the end", {NF_CHILDREN, 'b', 'c', 0xFF, 0xFF}},
+      {"an offset list cut short", {NF_CHILDREN, 'b', 'c', 0x01}},
+      {"a child-letter field cut short", {NF_CHILDREN, 'b'}},
+      {"a chunk naming no entry", {NF_CHUNK | NF_END_AFTER_CHUNK, 0x80, 0x05}},
+      {"finals naming no entry", {NF_FINALS, 0xFF, 0xFF}},
+      {"children naming no entry", {NF_CHILDREN, 0x80, 0x09, 0x80 | 'x'}},
+      {"sequential children running off the end", {NF_CHILDREN | NF_SEQUENTIAL, 'b', 'c', NF_CHILDREN}},
+      {"a width-0 child set", {NF_CHILDREN | NF_SEQUENTIAL, 0x80, 0x01, 0x80 | 'b'}, {0x02, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 'a'}},
+      {"a leaf of the NUL", {0x80}},
+      {"a chunk entry holding a NUL", {NF_CHUNK | NF_END_AFTER_CHUNK, 0x80, 0x00}, {0x01, 0x01, 0x01, 0x00, 'a'}, {0x01, 0x03, 0x01, 0x00, 'b', 0x00, 'c'}},
+  };
+  for (const HostileTree& c : cases) {
+    const Bytes file = FileWithTree(c.tree, c.sets, c.strings);
+    MainDictionary dictionary(u"x.vld");
+    ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK) << c.what;
+    for (const char* word : {"a", "ab", "abx", "ac", "acx", "ab\0c", "abc", "axyz"})
+      EXPECT_EQ(dictionary.Lookup(U(word)), 0) << c.what << ": " << word;
+  }
+}
+
+TEST(MainDictionaryLookup, DeeplyNestedSequentialChildrenStopAtTheBound) {
+  // "a" → sequential children {b c}; child b is a chain of 5000 nested sequential single-child
+  // nodes. Skipping it to reach c would recurse 5000 deep: the walk gives up instead.
+  Bytes tree = {NF_CHILDREN | NF_SEQUENTIAL, 'b', 'c'};
+  for (int i = 0; i < 5000; ++i)
+    tree.insert(tree.end(), {NF_CHILDREN | NF_SEQUENTIAL, 'b', 0});
+  tree.push_back(0x80 | 'b');
+  tree.push_back(0x80 | 'd'); // child c: leaf d, so "acd" would be a word
+  const Bytes file = FileWithTree(tree);
+  MainDictionary dictionary(u"x.vld");
+  ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK);
+  EXPECT_EQ(dictionary.Lookup(U("acd")), 0);
+}
+
+TEST(MainDictionaryLookup, EveryMutatedByteStaysInsideTheBlock) {
+  // Flip each byte of both example files through a few values; lookups must neither crash nor
+  // leave the block (ASan builds watch every read).
+  for (auto make : {&testing::WorkedExample, &testing::WorkedExampleSequential}) {
+    const Bytes original = make();
+    for (std::size_t at = 148; at < original.size(); ++at) {
+      for (std::uint8_t value : {0x00, 0x01, 0x20, 0x3F, 0x40, 0x7F, 0x80, 0xFF}) {
+        Bytes file = original;
+        file[at] = value;
+        MainDictionary dictionary(u"x.vld");
+        if (dictionary.Adopt(Block(file), file.size()) != SC_OK)
+          continue;
+        for (const char* word : {"ab", "abs", "ado", "cab", "cabs", "cado", "quiet", "q", "quietx"})
+          dictionary.Lookup(U(word));
+      }
+    }
+  }
+}
+
+} // namespace
+} // namespace verbalyn
