@@ -1,6 +1,7 @@
 // Loading a main dictionary image and walking its letter tree.
 #include "engine/main_dictionary.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -45,10 +46,28 @@ unsigned ReferenceIndex(const std::uint8_t* field) {
 
 bool IsReference(const std::uint8_t* field) { return (field[0] & kLetterFieldReference) != 0; }
 
-// Position of `letter` in a set, or -1. A NUL never matches: callers pass letters of a word.
-int FindLetter(const std::uint8_t* set, unsigned width, unsigned char letter) {
-  const void* hit = std::memchr(set, letter, width);
-  return hit ? static_cast<int>(static_cast<const std::uint8_t*>(hit) - set) : -1;
+// Position of `letter` in a set, or -1. Sets are short and scanned on every step of a walk, so
+// eight letters are compared at once wherever eight bytes lie inside the block.
+inline int FindLetter(const std::uint8_t* set, unsigned width, unsigned char letter, const std::uint8_t* blockEnd) {
+  unsigned i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t pattern = 0x0101010101010101ull * letter;
+    for (; i < width && blockEnd - (set + i) >= 8; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, set + i, 8);
+      const std::uint64_t x = word ^ pattern;
+      const std::uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+      if (zero != 0) {
+        const unsigned at = i + static_cast<unsigned>(std::countr_zero(zero)) / 8;
+        return at < width ? static_cast<int>(at) : -1;
+      }
+    }
+  }
+  for (; i < width; ++i) {
+    if (set[i] == letter)
+      return static_cast<int>(i);
+  }
+  return -1;
 }
 
 } // namespace
@@ -132,6 +151,9 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
 
   image_ = std::move(block);
   imageSize_ = size;
+  imageEnd_ = image_.get() + size;
+  setsIndex_.Build(sets);
+  stringsIndex_.Build(strings);
   LetterSets = sets;
   LetterStrings = strings;
   NodeArea = nodes;
@@ -142,9 +164,44 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
   return SC_OK;
 }
 
+void MainDictionary::GroupIndex::Build(const std::uint8_t* grouped) {
+  table = grouped;
+  groups = grouped[0];
+  std::uint32_t next = 0;
+  std::uint32_t bytes = 1 + 3 * groups;
+  for (unsigned g = 0; g < groups; ++g) {
+    start[g] = next;
+    offset[g] = bytes;
+    width[g] = grouped[1 + g];
+    const std::uint32_t count = ReadLittle16(grouped + 1 + groups + 2 * g);
+    next += count;
+    bytes += count * width[g];
+  }
+  start[groups] = next;
+  // Buckets of 32 indices cover every index a 15-bit reference can name.
+  unsigned g = 0;
+  for (unsigned bucket = 0; bucket < kGroupBuckets; ++bucket) {
+    while (g < groups && start[g + 1] <= bucket * 32u)
+      ++g;
+    firstGroup[bucket] = static_cast<std::uint8_t>(g);
+  }
+}
+
+MainDictionary::TableEntry MainDictionary::GroupIndex::Entry(unsigned index) const {
+  if (index > kMaxTableIndex)
+    return {};
+  unsigned g = firstGroup[index >> 5];
+  while (g < groups && index >= start[g + 1])
+    ++g;
+  if (g >= groups)
+    return {};
+  return {table + offset[g] + static_cast<std::size_t>(width[g]) * (index - start[g]), width[g]};
+}
+
 void MainDictionary::Unload() {
   image_.reset();
   imageSize_ = nodeAreaSize_ = 0;
+  imageEnd_ = nullptr;
   LetterSets = LetterStrings = NodeArea = nullptr;
   rootLetters_ = {};
   rootOffsets_ = 0;
@@ -169,7 +226,7 @@ MainDictionary::TableEntry MainDictionary::GroupEntry(const std::uint8_t* table,
 unsigned short MainDictionary::Lookup(const unsigned char* word) const {
   if (NodeArea == nullptr || word == nullptr || word[0] == 0 || rootLetters_.bytes == nullptr)
     return 0;
-  const int i = FindLetter(rootLetters_.bytes, rootLetters_.width, word[0]);
+  const int i = FindLetter(rootLetters_.bytes, rootLetters_.width, word[0], imageEnd_);
   if (i < 0)
     return 0;
   std::size_t subtree = rootOffsets_ + 4 * static_cast<std::size_t>(rootLetters_.width - 1);
@@ -180,7 +237,7 @@ unsigned short MainDictionary::Lookup(const unsigned char* word) const {
 
 int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
   if (IsReference(field)) {
-    const TableEntry set = GroupEntry(LetterSets, ReferenceIndex(field));
+    const TableEntry set = setsIndex_.Entry(ReferenceIndex(field));
     return set.bytes ? static_cast<int>(set.width) : -1;
   }
   return field[1] != 0 ? 2 : 1;
@@ -222,7 +279,7 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest) cons
         return false;
       const std::uint8_t* field = area + p;
       if (IsReference(field)) {
-        const TableEntry chunk = GroupEntry(LetterStrings, ReferenceIndex(field));
+        const TableEntry chunk = stringsIndex_.Entry(ReferenceIndex(field));
         if (chunk.bytes == nullptr)
           return false;
         for (unsigned j = 0; j < chunk.width; ++j) {
@@ -250,10 +307,10 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest) cons
         return false;
       const std::uint8_t* field = area + p;
       if (IsReference(field)) {
-        const TableEntry finals = GroupEntry(LetterSets, ReferenceIndex(field));
+        const TableEntry finals = setsIndex_.Entry(ReferenceIndex(field));
         if (finals.bytes == nullptr)
           return false;
-        if (FindLetter(finals.bytes, finals.width, rest[0]) >= 0)
+        if (FindLetter(finals.bytes, finals.width, rest[0], imageEnd_) >= 0)
           return rest[1] == 0;
       } else if (rest[0] == field[0] || (field[1] != 0 && rest[0] == field[1])) {
         return rest[1] == 0;
@@ -269,10 +326,10 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest) cons
     int index;
     unsigned count;
     if (IsReference(field)) {
-      const TableEntry children = GroupEntry(LetterSets, ReferenceIndex(field));
+      const TableEntry children = setsIndex_.Entry(ReferenceIndex(field));
       if (children.bytes == nullptr)
         return false;
-      index = FindLetter(children.bytes, children.width, rest[0]);
+      index = FindLetter(children.bytes, children.width, rest[0], imageEnd_);
       count = children.width;
     } else if (field[0] == rest[0]) {
       index = 0;

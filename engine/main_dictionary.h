@@ -47,6 +47,10 @@ public:
   // Entry `index` of a grouped table (LetterSets or LetterStrings) that Load has checked.
   static TableEntry GroupEntry(const std::uint8_t* table, unsigned index);
 
+  // End of the node at `node` (an offset into NodeArea) and everything laid out behind it;
+  // false when that leaves the node area or nests deeper than any sound tree.
+  bool SkipNode(std::size_t node, std::size_t& end, unsigned depth = 0) const;
+
   // Size in bytes of the node area, and of the whole image; 0 when not loaded.
   std::size_t NodeAreaSize() const { return nodeAreaSize_; }
   std::size_t ImageSize() const { return imageSize_; }
@@ -62,17 +66,31 @@ public:
   char16_t path[SC_MAX_PATH] = {};
 
 private:
+  // Where each group of a grouped table starts, found once at load, so that resolving an index
+  // takes a step or two instead of a walk over every group before it. Fixed size: no allocation.
+  struct GroupIndex {
+    std::uint32_t start[257] = {};  // global index of each group's first entry; start[G] = total
+    std::uint32_t offset[256] = {}; // byte offset of each group's entries in the table
+    std::uint8_t width[256] = {};
+    static constexpr unsigned kGroupBuckets = 1024;
+    std::uint8_t firstGroup[kGroupBuckets] = {}; // for index >> 5: the first group that may hold it
+    const std::uint8_t* table = nullptr;
+    unsigned groups = 0;
+    void Build(const std::uint8_t* grouped);
+    TableEntry Entry(unsigned index) const;
+  };
+
   bool MatchFrom(std::size_t node, const unsigned char* rest) const;
-  // End of the node at `node` and everything laid out behind it; false when that leaves the
-  // node area or nests deeper than any sound tree.
-  bool SkipNode(std::size_t node, std::size_t& end, unsigned depth) const;
   // Width of the set a child-letter field names, or -1 when a reference names no entry.
   int ChildLetterCount(const std::uint8_t* field) const;
 
   std::unique_ptr<std::uint8_t[]> image_;
   std::size_t imageSize_ = 0;
+  const std::uint8_t* imageEnd_ = nullptr;
   std::size_t nodeAreaSize_ = 0;
   // The root's first letters and its offset list, found once at load.
+  GroupIndex setsIndex_;
+  GroupIndex stringsIndex_;
   TableEntry rootLetters_;
   std::size_t rootOffsets_ = 0;
 };

@@ -1,0 +1,245 @@
+// The dictionary compiler's command line.
+#include "tools/verbalyn/dict_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <set>
+
+#include "engine/dictionary_builder.h"
+#include "engine/dictionary_walker.h"
+#include "tools/verbalyn/atomic_file.h"
+#include "tools/verbalyn/dictionary_file.h"
+#include "tools/verbalyn/text_encoding.h"
+#include "tools/verbalyn/word_list_file.h"
+
+namespace verbalyn::tools {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: verbalyn dict build WORDLIST -o FILE.vld [--encoding utf-8|latin1]\n"
+    "       verbalyn dict list FILE.vld [--encoding utf-8|latin1]\n"
+    "       verbalyn dict verify FILE.vld WORDLIST [--encoding utf-8|latin1]\n"
+    "       verbalyn dict info FILE.vld\n";
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::string output;
+  WordListEncoding encoding = WordListEncoding::Utf8;
+  DictionaryBuildOptions build;
+};
+
+int Usage(const std::string& problem) {
+  if (!problem.empty())
+    std::cerr << "verbalyn dict: " << problem << "\n";
+  std::cerr << kUsage;
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "verbalyn: " << message << "\n";
+  return 1;
+}
+
+bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& problem) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        problem = arg + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (arg == "-o" || arg == "--output") {
+      if (!value(parsed.output))
+        return false;
+    } else if (arg == "--encoding") {
+      std::string name;
+      if (!value(name))
+        return false;
+      if (name == "utf-8" || name == "utf8") {
+        parsed.encoding = WordListEncoding::Utf8;
+      } else if (name == "latin1" || name == "iso-8859-1") {
+        parsed.encoding = WordListEncoding::Latin1;
+      } else {
+        problem = "unknown encoding '" + name + "'";
+        return false;
+      }
+    } else if (arg == "--sequential-budget") {
+      std::string number;
+      if (!value(number))
+        return false;
+      const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(),
+                                             parsed.build.sequentialSkipBudget);
+      if (ec != std::errc() || end != number.data() + number.size()) {
+        problem = "--sequential-budget takes a number";
+        return false;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      problem = "unknown option '" + arg + "'";
+      return false;
+    } else {
+      parsed.positional.push_back(arg);
+    }
+  }
+  return true;
+}
+
+std::string ForOutput(const std::string& word, WordListEncoding encoding) {
+  return encoding == WordListEncoding::Utf8 ? Latin1ToUtf8(word) : word;
+}
+
+bool ReadList(const std::string& path, WordListEncoding encoding, WordListFile& list) {
+  std::string error;
+  if (!ReadWordListFile(path, encoding, list, error)) {
+    Fail(error);
+    return false;
+  }
+  if (list.skippedCount > 0) {
+    std::cerr << "verbalyn: skipped " << list.skippedCount << " word" << (list.skippedCount == 1 ? "" : "s")
+              << " of '" << path << "' that ISO 8859-1 cannot hold or that are too long:";
+    for (const std::string& word : list.skipped)
+      std::cerr << " \"" << word << "\"";
+    std::cerr << (list.skippedCount > list.skipped.size() ? " ...\n" : "\n");
+  }
+  return true;
+}
+
+bool SortedWords(const MainDictionary& dictionary, const std::string& path, std::vector<std::string>& words) {
+  words.clear();
+  if (!ForEachWord(dictionary, [&](std::string_view word) { words.emplace_back(word); })) {
+    Fail("dictionary '" + path + "' is damaged");
+    return false;
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return true;
+}
+
+int Build(const Arguments& a) {
+  if (a.positional.size() != 2 || a.output.empty())
+    return Usage("build takes a word list and -o FILE");
+  WordListFile list;
+  if (!ReadList(a.positional[1], a.encoding, list))
+    return 1;
+  const DictionaryBuildResult result = BuildMainDictionary(list.words, a.build);
+  if (!result.ok)
+    return Fail("cannot build '" + a.output + "': " + result.error);
+  std::string error;
+  if (!WriteFileAtomically(a.output, result.image, error))
+    return Fail(error);
+  return 0;
+}
+
+int List(const Arguments& a) {
+  if (a.positional.size() != 2)
+    return Usage("list takes one dictionary");
+  std::string error;
+  const auto dictionary = OpenMainDictionary(a.positional[1], error);
+  if (!dictionary)
+    return Fail(error);
+  std::vector<std::string> words;
+  if (!SortedWords(*dictionary, a.positional[1], words))
+    return 1;
+  std::string out;
+  for (const std::string& word : words) {
+    out += ForOutput(word, a.encoding);
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Verify(const Arguments& a) {
+  if (a.positional.size() != 3)
+    return Usage("verify takes a dictionary and a word list");
+  std::string error;
+  const auto dictionary = OpenMainDictionary(a.positional[1], error);
+  if (!dictionary)
+    return Fail(error);
+  WordListFile list;
+  if (!ReadList(a.positional[2], a.encoding, list))
+    return 1;
+  std::vector<std::string> stored;
+  if (!SortedWords(*dictionary, a.positional[1], stored))
+    return 1;
+
+  std::vector<std::string> missing, extra, refused;
+  std::set_difference(list.words.begin(), list.words.end(), stored.begin(), stored.end(), std::back_inserter(missing));
+  std::set_difference(stored.begin(), stored.end(), list.words.begin(), list.words.end(), std::back_inserter(extra));
+  for (const std::string& word : list.words) {
+    if (dictionary->Lookup(reinterpret_cast<const unsigned char*>(word.c_str())) != 1)
+      refused.push_back(word);
+  }
+  const bool exact = missing.empty() && extra.empty() && refused.empty() && list.skippedCount == 0;
+  auto show = [&](const char* label, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size() && i < 10; ++i)
+      std::cout << label << ": " << ForOutput(words[i], a.encoding) << "\n";
+    if (words.size() > 10)
+      std::cout << label << ": ... " << words.size() - 10 << " more\n";
+  };
+  show("missing", missing);
+  show("extra", extra);
+  show("not found by lookup", refused);
+  if (list.skippedCount > 0)
+    std::cout << "not storable: " << list.skippedCount << "\n";
+  if (!exact)
+    return Fail("'" + a.positional[1] + "' does not hold exactly the words of '" + a.positional[2] + "'");
+  std::cout << a.positional[1] << ": holds exactly the " << list.words.size() << " words of " << a.positional[2]
+            << "\n";
+  return 0;
+}
+
+int Info(const Arguments& a) {
+  if (a.positional.size() != 2)
+    return Usage("info takes one dictionary");
+  std::string error;
+  const auto dictionary = OpenMainDictionary(a.positional[1], error);
+  if (!dictionary)
+    return Fail(error);
+  DictionaryStats stats;
+  std::size_t words = 0;
+  if (!CollectStats(*dictionary, stats) || !ForEachWord(*dictionary, [&](std::string_view) { ++words; }))
+    return Fail("dictionary '" + a.positional[1] + "' is damaged");
+  const std::size_t total = dictionary->ImageSize();
+  std::printf("file            %zu bytes\n", total);
+  std::printf("header          %zu bytes\n", stats.headerBytes);
+  std::printf("letter sets     %zu bytes\n", stats.letterSetsBytes);
+  std::printf("letter strings  %zu bytes\n", stats.letterStringsBytes);
+  std::printf("node area       %zu bytes (root %zu, child offsets %zu)\n", stats.nodeAreaBytes, stats.rootBytes,
+              stats.offsetBytes);
+  std::printf("nodes           %zu leaves, %zu short links, %zu long links, %zu inner\n", stats.leaves,
+              stats.shortLinks, stats.longLinks, stats.innerNodes);
+  std::printf("inner nodes     %zu with chunk, %zu with final letters, %zu with children (%zu sequential)\n",
+              stats.withChunk, stats.withFinals, stats.withChildren, stats.sequential);
+  std::printf("words           %zu (%.2f bytes a word)\n", words, words ? double(total) / double(words) : 0.0);
+  return 0;
+}
+
+} // namespace
+
+int RunDictCommand(const std::vector<std::string>& args) {
+  Arguments parsed;
+  std::string problem;
+  if (args.empty())
+    return Usage("");
+  if (!Parse(args, parsed, problem))
+    return Usage(problem);
+  parsed.positional.insert(parsed.positional.begin(), args[0]);
+  const std::string& verb = args[0];
+  if (verb == "build")
+    return Build(parsed);
+  if (verb == "list")
+    return List(parsed);
+  if (verb == "verify")
+    return Verify(parsed);
+  if (verb == "info")
+    return Info(parsed);
+  return Usage("unknown command '" + verb + "'");
+}
+
+} // namespace verbalyn::tools
