@@ -1,4 +1,4 @@
-// POSIX files for the engine: open with an advisory lock, size, read.
+// POSIX files for the engine: open with an advisory lock, size, read, write.
 #include "engine/host_file.h"
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "engine/file_fault_seam.h"
 #include "engine/host_path.h"
 
 namespace verbalyn {
@@ -46,6 +47,31 @@ HostFile HostFile::OpenExisting(const char16_t* path, FileSharing sharing) {
   return file;
 }
 
+HostFile HostFile::OpenForUpdate(const char16_t* path) {
+  HostPath hostPath;
+  if (!ToHostPath(path, hostPath))
+    return {};
+  // A saver renames its new file over the path while it holds the lock on the old one. An
+  // opener that got the old file just before the rename gets its lock once the saver is done,
+  // but that file is no longer the one the path names: open again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+      return {};
+    HostFile file(fd);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+      return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+      return {};
+    struct stat named {};
+    if (::stat(hostPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino)
+      return file;
+  }
+  return {};
+}
+
 bool HostFile::Size(std::uint64_t& size) const {
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0 || info.st_size < 0)
@@ -62,6 +88,52 @@ long HostFile::ReadSome(std::span<std::uint8_t> buffer) {
     if (n >= 0 || errno != EINTR)
       return static_cast<long>(n);
   }
+}
+
+long HostFile::ReadUpTo(std::span<std::uint8_t> buffer) {
+  long total = 0;
+  while (!buffer.empty()) {
+    const long n = ReadSome(buffer);
+    if (n < 0)
+      return -1;
+    if (n == 0)
+      break;
+    total += n;
+    buffer = buffer.subspan(static_cast<std::size_t>(n));
+  }
+  return total;
+}
+
+bool HostFile::Write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || FileStepFails(FileStep::Write))
+    return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool HostFile::Sync() { return fd_ >= 0 && !FileStepFails(FileStep::Sync) && ::fsync(fd_) == 0; }
+
+bool HostFile::Close() {
+  if (fd_ < 0)
+    return false;
+  return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+bool HostFile::Permissions(std::uint32_t& mode, std::uint32_t& owner, std::uint32_t& group) const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+    return false;
+  mode = info.st_mode & 07777;
+  owner = info.st_uid;
+  group = info.st_gid;
+  return true;
 }
 
 bool HostFile::ReadExactly(std::span<std::uint8_t> buffer) {

@@ -26,6 +26,13 @@ public:
   // Opens an existing regular file for reading. Answers a closed file when the path cannot be
   // converted, the file is missing or no regular file, or the lock is held by someone else.
   static HostFile OpenExisting(const char16_t* path, FileSharing sharing);
+  // Opens a regular file for reading and writing with an exclusive lock, creating it empty when
+  // it is missing. Answers a closed file when the path cannot be converted, the file cannot be
+  // opened or created, it is no regular file, or someone else holds the lock. The lock is taken
+  // on the file the path names once it is held, never on one a saver has just renamed away.
+  static HostFile OpenForUpdate(const char16_t* path);
+  // Takes ownership of an open descriptor.
+  static HostFile FromDescriptor(int fd) { return HostFile(fd); }
 
   bool IsOpen() const { return fd_ >= 0; }
   // Size of the open file; fails when the host cannot tell.
@@ -34,6 +41,17 @@ public:
   bool ReadExactly(std::span<std::uint8_t> buffer);
   // Reads up to buffer.size() bytes; answers how many were read, or -1 on an error.
   long ReadSome(std::span<std::uint8_t> buffer);
+  // Reads until `buffer` is full or the file ends; answers the bytes read, or -1 on an error.
+  long ReadUpTo(std::span<std::uint8_t> buffer);
+  // Writes all of `bytes` at the current position; fails on any error, a short write included.
+  bool Write(std::span<const std::uint8_t> bytes);
+  // Forces the written content to the disk.
+  bool Sync();
+  // Closes now and tells whether the host reported the close as clean.
+  bool Close();
+  // Permission bits and owner of the open file.
+  bool Permissions(std::uint32_t& mode, std::uint32_t& owner, std::uint32_t& group) const;
+  int Descriptor() const { return fd_; }
 
 private:
   explicit HostFile(int fd) : fd_(fd) {}

@@ -1,0 +1,20 @@
+// A seam in the file layer through which tests make single steps of a save fail, as a full disk
+// or a vanished directory would. Nothing outside the tests installs a hook.
+#pragma once
+
+namespace verbalyn {
+
+// The steps of writing a file that can be made to fail.
+enum class FileStep { CreateTemporary, Write, Sync, Rename };
+
+// Answers true when the step is to fail. The engine is used from one thread, so the hook is a
+// plain process-wide pointer.
+using FileFaultHook = bool (*)(FileStep step);
+
+// Installs `hook`, or removes it with null; answers the hook it replaces.
+FileFaultHook SetFileFaultHook(FileFaultHook hook);
+
+// True when an installed hook wants `step` to fail.
+bool FileStepFails(FileStep step);
+
+} // namespace verbalyn

@@ -1,0 +1,84 @@
+// The engine record behind an SC_ handle: one main dictionary, the user dictionary, the skip and
+// replace lists, the option bits, and the fixed work area in which words are checked and
+// suggestions made without allocating.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/main_dictionary.h"
+#include "engine/user_dictionary.h"
+#include "engine/word_list.h"
+
+namespace verbalyn {
+
+// What the token test hands back to the buffer scan.
+struct TokenResult {
+  std::uint16_t tokenLength = 0;
+  std::uint16_t wordLength = 0;
+  std::uint16_t errorKind = 0;
+};
+
+// The edits of the suggestion generator, in the order they run.
+enum SuggestPhase : std::int32_t {
+  PHASE_WORD = 0,
+  PHASE_DOUBLE = 1,
+  PHASE_UNDOUBLE = 2,
+  PHASE_TRANSPOSE = 3,
+  PHASE_REPLACE = 4,
+  PHASE_INSERT = 5,
+  PHASE_DELETE = 6,
+  PHASE_SPLIT = 7,
+  PHASE_DONE = 8,
+};
+
+class SpellEngine {
+public:
+  // Longest word that is checked; longer ones are accepted unchecked.
+  static constexpr std::size_t kMaxWordLength = 40;
+  // Room of the word buffers: the word, an appended period and the terminator.
+  static constexpr std::size_t kWordRoom = kMaxWordLength + 2;
+  // `candidate` also receives replacements, as long as a replacement pair allows.
+  static constexpr std::size_t kCandidateRoom = kMaxPairBytes + 2;
+  // Longest word the suggestion generator starts on.
+  static constexpr std::size_t kMaxSuggestLength = 25;
+
+  // Creates the user dictionary, without a file, and the skip and replace lists, each with its
+  // initial storage; a list whose storage cannot be had stays absent (null).
+  SpellEngine();
+  // Releases the main dictionary, saves a modified user dictionary silently, drops the lists.
+  ~SpellEngine();
+  SpellEngine(const SpellEngine&) = delete;
+  SpellEngine& operator=(const SpellEngine&) = delete;
+
+  // WordList::Find and WordList::FindReplacement on the three lists; 0 for an absent list.
+  unsigned short FindInUserDictionary(const unsigned char* key, std::span<unsigned char> out = {}) const;
+  unsigned short FindInSkipList(const unsigned char* key, std::span<unsigned char> out = {}) const;
+  unsigned short FindReplacement(const unsigned char* key, std::span<unsigned char> out = {}) const;
+
+  std::unique_ptr<MainDictionary> mainDictionary;
+  std::unique_ptr<UserDictionary> userDictionary;
+  std::unique_ptr<WordList> skipList;
+  std::unique_ptr<WordList> replaceList;
+  std::uint32_t options = 0;
+
+  // Work area shared by the checker and the suggestion generator.
+  unsigned char word[kWordRoom] = {};           // the word or token under test, or the typed word
+  unsigned char foldedWord[kWordRoom] = {};     // its lower-case fold, the generator's source word
+  unsigned char candidate[kCandidateRoom] = {}; // proposal, replacement or suggestion
+  std::int32_t workLength = 0;
+  std::uint16_t caseClass = 0;
+  std::int32_t suggestPhase = PHASE_DONE;
+  std::int32_t suggestPos = 0;
+  std::int32_t suggestLetter = 0;
+  std::int32_t suggestPending = 0;
+  std::int32_t suggestHadPeriod = 0;
+  // Folds of words under test, and one part of a compound word. Kept per engine, so that
+  // engines on different threads never share a buffer.
+  unsigned char scratch[kWordRoom] = {};
+  unsigned char part[kWordRoom] = {};
+};
+
+} // namespace verbalyn

@@ -1,0 +1,252 @@
+// The user dictionary file: layouts read and written, merging on save, the lock, and saves that
+// fail at every step without touching the old file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/file_fault_seam.h"
+#include "engine/user_dictionary.h"
+#include "engine/verbalyn_engine.h"
+#include "tests/support/temp_dir.h"
+
+namespace verbalyn {
+namespace {
+
+using testing::TempDir;
+
+const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+
+std::vector<std::string> Entries(const WordList& list) {
+  std::vector<std::string> out;
+  for (std::uint32_t i = 0; i < list.Count(); ++i)
+    out.emplace_back(reinterpret_cast<const char*>(list.Entry(i)));
+  return out;
+}
+
+std::vector<std::string> DirectoryNames(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct UserDictionaryTest : ::testing::Test {
+  TempDir dir;
+  std::u16string path = dir.File16("user.udr");
+  UserDictionary dictionary;
+  void SetUp() override { ASSERT_TRUE(dictionary.Reset()); }
+};
+
+TEST_F(UserDictionaryTest, ReadsAnyLayoutAndWritesOneSortedWordPerLine) {
+  dir.Write("user.udr", std::string(" apple\r\n\r\nBanana\tcherry"));
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  EXPECT_EQ(Entries(dictionary), (std::vector<std::string>{"apple", "Banana", "cherry"}));
+  EXPECT_TRUE(dictionary.IsModified());
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_FALSE(dictionary.IsModified());
+  EXPECT_EQ(dir.Read("user.udr"), "apple\r\nBanana\r\ncherry\r\n");
+  EXPECT_EQ(DirectoryNames(dir), std::vector<std::string>{"user.udr"});
+}
+
+TEST_F(UserDictionaryTest, TextEndsAtANulAndOverlongRunsAreSkippedWhole) {
+  const std::string run255(255, 'x'), run256(256, 'y');
+  dir.Write("user.udr",
+            std::string("one ") + run256 + " two\n" + run255 + "\rthree" + std::string(1, '\0') + "four");
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  EXPECT_EQ(Entries(dictionary), (std::vector<std::string>{"one", "three", "two", run255}));
+}
+
+TEST_F(UserDictionaryTest, MissingOrEmptyFileGivesAnEmptyListAndNoRewrite) {
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("user.udr"))); // created empty
+  EXPECT_EQ(dictionary.Count(), 0u);
+  EXPECT_FALSE(dictionary.IsModified());
+  EXPECT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_EQ(dir.Read("user.udr"), "");
+}
+
+TEST_F(UserDictionaryTest, ASecondFileReceivesTheWordsOfTheFirst) {
+  dir.Write("first.udr", std::string("alpha\r\n"));
+  dir.Write("second.udr", std::string("beta\r\n"));
+  ASSERT_EQ(dictionary.Open(dir.File16("first.udr").c_str()), SC_OK);
+  ASSERT_EQ(dictionary.Open(dir.File16("second.udr").c_str()), SC_OK);
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_EQ(dir.Read("second.udr"), "alpha\r\nbeta\r\n");
+  EXPECT_EQ(dir.Read("first.udr"), "alpha\r\n");
+}
+
+TEST_F(UserDictionaryTest, WordsAddedBeforeOpeningAnEmptyFileAreSaved) {
+  ASSERT_EQ(dictionary.AddWord(U("early")), SC_OK);
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  EXPECT_TRUE(dictionary.IsModified());
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_EQ(dir.Read("user.udr"), "early\r\n");
+}
+
+TEST_F(UserDictionaryTest, SaveMergesWordsWrittenToTheFileMeanwhile) {
+  dir.Write("user.udr", std::string("apple\r\n"));
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  ASSERT_EQ(dictionary.AddWord(U("kiwi")), SC_OK);
+  dir.Write("user.udr", std::string("apple\r\nmango\r\n")); // the editor added a word
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_EQ(dir.Read("user.udr"), "apple\r\nkiwi\r\nmango\r\n");
+}
+
+TEST_F(UserDictionaryTest, AddingAWordAlreadyListedStillRewritesTheFile) {
+  dir.Write("user.udr", std::string("paris\r\n"));
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  dir.Write("user.udr", std::string("paris"));
+  ASSERT_EQ(dictionary.AddWord(U("Paris")), SC_OK);
+  EXPECT_EQ(dictionary.Count(), 1u);
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_EQ(dir.Read("user.udr"), "paris\r\n");
+}
+
+TEST_F(UserDictionaryTest, SaveWithoutAPathFailsAndStaysModified) {
+  ASSERT_EQ(dictionary.AddWord(U("word")), SC_OK);
+  EXPECT_EQ(dictionary.Save(), SC_ERR_FILE);
+  EXPECT_TRUE(dictionary.IsModified());
+}
+
+TEST_F(UserDictionaryTest, KeepsTheFilesPermissions) {
+  dir.Write("user.udr", std::string("apple\r\n"));
+  ASSERT_EQ(::chmod(dir.File("user.udr").c_str(), 0640), 0);
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  ASSERT_EQ(dictionary.AddWord(U("kiwi")), SC_OK);
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.File("user.udr").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(UserDictionaryTest, DestructionSavesAModifiedList) {
+  {
+    UserDictionary scoped;
+    ASSERT_TRUE(scoped.Reset());
+    ASSERT_EQ(scoped.Open(path.c_str()), SC_OK);
+    ASSERT_EQ(scoped.AddWord(U("kept")), SC_OK);
+  }
+  EXPECT_EQ(dir.Read("user.udr"), "kept\r\n");
+}
+
+// Fails every occurrence of one step while installed.
+FileStep failingStep;
+bool FailChosenStep(FileStep step) { return step == failingStep; }
+
+struct FaultGuard {
+  explicit FaultGuard(FileStep step) {
+    failingStep = step;
+    SetFileFaultHook(&FailChosenStep);
+  }
+  ~FaultGuard() { SetFileFaultHook(nullptr); }
+};
+
+std::string StepName(const ::testing::TestParamInfo<FileStep>& info) {
+  static const char* const names[] = {"CreateTemporary", "Write", "Sync", "Rename"};
+  return names[static_cast<int>(info.param)];
+}
+
+class FailedSave : public UserDictionaryTest, public ::testing::WithParamInterface<FileStep> {};
+
+TEST_P(FailedSave, LeavesTheOldFileByteForByteAndCanBeRetried) {
+  // Enough words that the new content takes several buffered writes.
+  std::string old = "apple\r\n";
+  for (int i = 0; i < 1000; ++i)
+    old += "word" + std::to_string(i) + "\r\n";
+  dir.Write("user.udr", old);
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  ASSERT_EQ(dictionary.AddWord(U("kiwi")), SC_OK);
+  {
+    FaultGuard guard(GetParam());
+    EXPECT_EQ(dictionary.Save(), SC_ERR_FILE);
+  }
+  EXPECT_EQ(dir.Read("user.udr"), old);
+  EXPECT_EQ(DirectoryNames(dir), std::vector<std::string>{"user.udr"}); // no temporary file left
+  EXPECT_TRUE(dictionary.IsModified());
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_NE(dir.Read("user.udr").find("kiwi\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, FailedSave,
+                         ::testing::Values(FileStep::CreateTemporary, FileStep::Write, FileStep::Sync,
+                                           FileStep::Rename),
+                         StepName);
+
+TEST_F(UserDictionaryTest, SaveFailsWhenTheDirectoryHasGone) {
+  std::filesystem::create_directory(dir.File("sub"));
+  const std::u16string inner = dir.File16("sub/user.udr");
+  ASSERT_EQ(dictionary.Open(inner.c_str()), SC_OK);
+  ASSERT_EQ(dictionary.AddWord(U("word")), SC_OK);
+  std::filesystem::remove_all(dir.File("sub"));
+  EXPECT_EQ(dictionary.Save(), SC_ERR_FILE);
+  EXPECT_TRUE(dictionary.IsModified());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("sub")));
+}
+
+// Another process holds the file's lock until told to let go.
+class LockHolder {
+public:
+  explicit LockHolder(const std::string& file) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0)
+      return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]); // so that the parent's close ends our read
+      const int fd = ::open(file.c_str(), O_RDWR);
+      const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      char byte = locked ? 'L' : 'E';
+      if (::write(ready[1], &byte, 1) != 1 || ::read(release[0], &byte, 1) < 0)
+        ::_exit(2);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char byte = 0;
+    locked_ = ::read(ready[0], &byte, 1) == 1 && byte == 'L';
+    ::close(ready[0]);
+  }
+  ~LockHolder() {
+    if (release_ >= 0)
+      ::close(release_); // the child's read ends, it exits and its lock goes with it
+    if (child_ > 0)
+      ::waitpid(child_, nullptr, 0);
+  }
+  bool locked() const { return locked_; }
+
+private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(UserDictionaryTest, AnotherProcessHoldingTheFileMakesLoadAndSaveFail) {
+  dir.Write("user.udr", std::string("apple\r\n"));
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  ASSERT_EQ(dictionary.AddWord(U("kiwi")), SC_OK);
+  {
+    LockHolder holder(dir.File("user.udr"));
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(dictionary.Load(), SC_ERR_FILE);
+    EXPECT_EQ(dictionary.Save(), SC_ERR_FILE);
+    EXPECT_EQ(dir.Read("user.udr"), "apple\r\n");
+    EXPECT_TRUE(dictionary.IsModified());
+  }
+  EXPECT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_EQ(dir.Read("user.udr"), "apple\r\nkiwi\r\n");
+}
+
+} // namespace
+} // namespace verbalyn
