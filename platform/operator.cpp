@@ -1,0 +1,73 @@
+// The scripted operator and the keypad actions it and the tests use.
+#include "platform/operator.h"
+
+#include "platform/window_api.h"
+
+namespace verbalyn::device {
+
+void ScriptedOperator::When(Match match, Action action, Repeat repeat) {
+  rules_.push_back(Rule{std::move(match), std::move(action), repeat});
+}
+
+void ScriptedOperator::WhenDialog(int templateId, Action action, Repeat repeat) {
+  When([templateId](
+           const ModalElement &e) { return e.kind == ModalElement::Kind::Dialog && e.id == templateId; },
+       std::move(action), repeat);
+}
+
+void ScriptedOperator::WhenMessageBox(std::u16string text, Action action, Repeat repeat) {
+  When(
+      [text = std::move(text)](const ModalElement &e) {
+        return e.kind == ModalElement::Kind::MessageBox && e.text.find(text) != std::u16string::npos;
+      },
+      std::move(action), repeat);
+}
+
+void ScriptedOperator::WhenMenu(Action action, Repeat repeat) {
+  When([](const ModalElement &e) { return e.kind == ModalElement::Kind::Menu; }, std::move(action), repeat);
+}
+
+void ScriptedOperator::ModalOpened(const ModalElement &element) {
+  seen_.push_back(element);
+  for (Rule &rule : rules_) {
+    if (rule.used || !rule.match(element))
+      continue;
+    if (rule.repeat == Repeat::Once)
+      rule.used = true;
+    rule.action(element);
+    return;
+  }
+}
+
+namespace {
+// The keypad's own events: not marked as injected.
+void SendKey(BYTE vk, bool up) {
+  InputEvent event;
+  event.vk = vk;
+  event.up = up;
+  event.time = GetTickCount();
+  PushInput({event});
+}
+} // namespace
+
+void PressKey(BYTE vk) {
+  SendKey(vk, false);
+  SendKey(vk, true);
+}
+
+void HoldKey(BYTE vk) { SendKey(vk, false); }
+void ReleaseKey(BYTE vk) { SendKey(vk, true); }
+
+void TypeText(std::u16string_view text) {
+  for (char16_t unit : text) {
+    InputEvent down;
+    down.vk = VK_PACKET;
+    down.character = unit;
+    down.time = GetTickCount();
+    InputEvent up = down;
+    up.up = true;
+    PushInput({down, up});
+  }
+}
+
+} // namespace verbalyn::device
