@@ -3,24 +3,85 @@
 #include <string>
 #include <vector>
 
+#include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/dict_command.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: verbalyn dict build|list|verify|info ...\n";
+constexpr const char* kUsage =
+    "usage: verbalyn list [OPTIONS] [FILE...]     misspelled words, one a line\n"
+    "       verbalyn suggest [OPTIONS] WORD...    suggestions as the correction menu shows them\n"
+    "       verbalyn pipe [OPTIONS]               the ispell pipe protocol (also: verbalyn -a)\n"
+    "       verbalyn -l [OPTIONS]                 list, as ispell -l\n"
+    "       verbalyn dict build|list|verify|info  main dictionary files\n"
+    "options: -d DICT  main dictionary (a .vld file, or a name beside the program; default english)\n"
+    "         -p FILE  user dictionary (default english.udr in $VERBALYN_HOME or ~/.local/share/verbalyn)\n"
+    "         --ignore-caps --ignore-numbers --ignore-addresses --ignore-roman, and --no- forms\n"
+    "           (defaults: caps, numbers and addresses ignored, Roman numerals checked)\n"
+    "         --encoding utf-8|latin1   text encoding (default utf-8)\n"
+    "         --fail   list: exit 1 when any word is misspelled\n"
+    "         --help, --version, -v, -vv\n";
+
+enum class Mode { List, Suggest, Pipe };
+
+int Check(Mode mode, const std::vector<std::string>& args) {
+  verbalyn::tools::CheckOptions options;
+  std::string error;
+  if (!verbalyn::tools::ParseCheckOptions(args, options, error)) {
+    std::cerr << "verbalyn: " << error << "\n";
+    return 2;
+  }
+  switch (mode) {
+  case Mode::List:
+    return verbalyn::tools::RunList(options);
+  case Mode::Suggest:
+    return verbalyn::tools::RunSuggest(options);
+  case Mode::Pipe:
+    return verbalyn::tools::RunPipe(options, std::cin, std::cout);
+  }
+  return 2;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+  if (args.empty()) {
     std::cerr << kUsage;
-    return args.empty() ? 2 : 0;
+    return 2;
+  }
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
   }
   const std::string command = args[0];
-  args.erase(args.begin());
-  if (command == "dict")
+  if (command == "--version") {
+    std::cout << "verbalyn " << verbalyn::tools::VerbalynVersion() << "\n";
+    return 0;
+  }
+  if (command == "-v" || command == "-vv") {
+    std::cout << verbalyn::tools::IspellBanner() << "\n";
+    return 0;
+  }
+  if (command == "dict") {
+    args.erase(args.begin());
     return verbalyn::tools::RunDictCommand(args);
+  }
+  if (command == "list" || command == "suggest" || command == "pipe") {
+    args.erase(args.begin());
+    return Check(command == "list" ? Mode::List : command == "suggest" ? Mode::Suggest : Mode::Pipe, args);
+  }
+  // ispell's own calling convention: -a for the pipe, -l for a list, anywhere among the flags.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-a" || args[i] == "-l") {
+      const Mode mode = args[i] == "-a" ? Mode::Pipe : Mode::List;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+      return Check(mode, args);
+    }
+  }
   std::cerr << "verbalyn: unknown command '" << command << "'\n" << kUsage;
   return 2;
 }

@@ -1,0 +1,122 @@
+// Option parsing for the checking commands.
+#include "tools/verbalyn/check_options.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace verbalyn::tools {
+
+namespace {
+
+// ispell flags that editors pass and that change nothing here.
+bool IsIgnoredIspellFlag(const std::string& arg) {
+  static const char* const kFlags[] = {"-m", "-B", "-C", "-S", "-P", "-t", "-n", "-h", "-H", "-o", "-x", "-V", "-s"};
+  for (const char* flag : kFlags) {
+    if (arg == flag)
+      return true;
+  }
+  return false;
+}
+
+std::string DataDirectory() {
+  if (const char* home = std::getenv("VERBALYN_HOME"); home != nullptr && *home != 0)
+    return home;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
+    return std::string(home) + "/.local/share/verbalyn";
+  return ".";
+}
+
+} // namespace
+
+const char* VerbalynVersion() { return VERBALYN_VERSION; }
+
+std::string ProgramDirectory() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : self.parent_path().string();
+}
+
+bool ParseCheckOptions(const std::vector<std::string>& args, CheckOptions& options, std::string& error) {
+  std::string dictionary;
+  std::string userDictionary;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    auto flag = [&](const char* name, bool& into) {
+      if (arg == std::string("--") + name) {
+        into = true;
+        return true;
+      }
+      if (arg == std::string("--no-") + name) {
+        into = false;
+        return true;
+      }
+      return false;
+    };
+    SpellerOptions& s = options.speller;
+    if (arg == "-d" || arg == "--dictionary") {
+      if (!value(dictionary))
+        return false;
+    } else if (arg.rfind("-d", 0) == 0 && arg.size() > 2 && arg[1] == 'd') {
+      dictionary = arg.substr(2);
+    } else if (arg == "-p" || arg == "--user-dictionary") {
+      if (!value(userDictionary))
+        return false;
+    } else if (arg.rfind("-p", 0) == 0 && arg.size() > 2) {
+      userDictionary = arg.substr(2);
+    } else if (arg == "--encoding") {
+      std::string name;
+      if (!value(name))
+        return false;
+      if (name == "utf-8" || name == "utf8" || name == "UTF-8") {
+        options.encoding = WordListEncoding::Utf8;
+      } else if (name == "latin1" || name == "iso-8859-1" || name == "ISO-8859-1") {
+        options.encoding = WordListEncoding::Latin1;
+      } else {
+        error = "unknown encoding '" + name + "'";
+        return false;
+      }
+    } else if (flag("ignore-caps", s.ignoreCaps) || flag("ignore-numbers", s.ignoreNumbers) ||
+               flag("ignore-roman", s.ignoreRoman) || flag("ignore-addresses", s.ignoreAddresses)) {
+    } else if (arg == "--fail") {
+      options.fail = true;
+    } else if (IsIgnoredIspellFlag(arg)) {
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + arg + "'";
+      return false;
+    } else {
+      options.operands.push_back(arg);
+    }
+  }
+
+  const std::string programDirectory = ProgramDirectory();
+  if (dictionary.empty()) {
+    options.speller.dictionaryPath = programDirectory + "/english.vld";
+  } else if (dictionary.find('/') == std::string::npos && !std::filesystem::exists(dictionary)) {
+    // A name, as editors pass it: look beside the program.
+    std::string name = dictionary;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".vld") != 0)
+      name += ".vld";
+    options.speller.dictionaryPath = programDirectory + "/" + name;
+  } else {
+    options.speller.dictionaryPath = dictionary;
+  }
+  if (userDictionary.empty()) {
+    options.speller.userDictionaryPath = DataDirectory() + "/english.udr";
+    options.speller.openUserDictionaryNow = std::filesystem::exists(options.speller.userDictionaryPath);
+  } else {
+    options.speller.userDictionaryPath = userDictionary;
+    options.speller.openUserDictionaryNow = true;
+  }
+  return true;
+}
+
+} // namespace verbalyn::tools

@@ -1,0 +1,110 @@
+// `verbalyn list`: the misspelled words of files, one a line, streaming through fixed buffers.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "tools/verbalyn/check_commands.h"
+#include "tools/verbalyn/engine_text.h"
+
+namespace verbalyn::tools {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+// Text waiting for its token to end is checked anyway beyond this: a token that long holds no
+// word the engine would check.
+constexpr std::size_t kMaxPending = 1024 * 1024;
+
+bool EndsToken(unsigned char c) { return c <= 0x20 || c == 0xA0 || std::strchr("()*+<=>[]{}", c) != nullptr; }
+
+class Lister {
+public:
+  Lister(Speller& speller, WordListEncoding encoding) : speller_(speller), encoding_(encoding) {}
+
+  // Checks what can be checked of `text` now and keeps the unfinished token for later.
+  void Feed(std::string& text, bool atEnd) {
+    std::size_t cut = text.size();
+    if (!atEnd) {
+      while (cut > 0 && !EndsToken(static_cast<unsigned char>(text[cut - 1])))
+        --cut;
+      if (cut == 0 && text.size() < kMaxPending)
+        return;
+      if (cut == 0)
+        cut = text.size();
+    }
+    speller_.Check(std::string_view(text).substr(0, cut), [&](const Misspelling& m) {
+      out_ += ToOutput(std::string_view(text).substr(m.offset, m.length), encoding_);
+      out_ += '\n';
+      ++found_;
+    });
+    text.erase(0, cut);
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    out_.clear();
+  }
+
+  std::size_t Found() const { return found_; }
+
+private:
+  Speller& speller_;
+  WordListEncoding encoding_;
+  std::string out_;
+  std::size_t found_ = 0;
+};
+
+bool ListStream(std::FILE* file, Lister& lister, WordListEncoding encoding) {
+  EngineTextDecoder decoder(encoding);
+  std::string text;
+  char block[kBlockSize];
+  for (;;) {
+    const std::size_t n = std::fread(block, 1, sizeof block, file);
+    if (n > 0) {
+      decoder.Decode(std::string_view(block, n), text);
+      lister.Feed(text, false);
+    }
+    if (n < sizeof block) {
+      if (std::ferror(file))
+        return false;
+      decoder.Finish(text);
+      lister.Feed(text, true);
+      return true;
+    }
+  }
+}
+
+} // namespace
+
+int RunList(const CheckOptions& options) {
+  Speller speller;
+  std::string error;
+  if (!speller.Open(options.speller, error)) {
+    std::cerr << "verbalyn: " << error << "\n";
+    return 2;
+  }
+  Lister lister(speller, options.encoding);
+  if (options.operands.empty()) {
+    if (!ListStream(stdin, lister, options.encoding)) {
+      std::cerr << "verbalyn: cannot read standard input: " << std::strerror(errno) << "\n";
+      return 2;
+    }
+  }
+  for (const std::string& path : options.operands) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+      std::cerr << "verbalyn: cannot read '" << path << "': " << std::strerror(errno) << "\n";
+      return 2;
+    }
+    const bool ok = ListStream(file, lister, options.encoding);
+    const int savedErrno = errno;
+    std::fclose(file);
+    if (!ok) {
+      std::cerr << "verbalyn: cannot read '" << path << "': " << std::strerror(savedErrno) << "\n";
+      return 2;
+    }
+  }
+  if (std::fflush(stdout) != 0)
+    return 2;
+  return options.fail && lister.Found() > 0 ? 1 : 0;
+}
+
+} // namespace verbalyn::tools

@@ -1,0 +1,107 @@
+// `verbalyn pipe` (and `-a`): the ispell pipe protocol, as editors speak it. One answer a word
+// of each input line, then a blank line:
+//   *                      the word is correct (not in terse mode)
+//   & word count offset: s1, s2, ...   misspelled, with suggestions
+//   # word offset          misspelled, nothing to suggest
+// Offsets count characters of the line as received, from 0, a leading ^ included. Lines that
+// begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text.
+#include <iostream>
+#include <string>
+
+#include "tools/verbalyn/check_commands.h"
+#include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/tokens.h"
+
+namespace verbalyn::tools {
+
+namespace {
+
+std::string LowerAscii(std::string word) {
+  for (char& c : word) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c + 0x20);
+  }
+  return word;
+}
+
+} // namespace
+
+std::string IspellBanner() {
+  return std::string("@(#) International Ispell Version 3.1.20 (but really Verbalyn ") + VerbalynVersion() + ")";
+}
+
+int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
+  Speller speller;
+  std::string error;
+  if (!speller.Open(options.speller, error)) {
+    std::cerr << "verbalyn: " << error << "\n";
+    return 2;
+  }
+  out << IspellBanner() << "\n" << std::flush;
+  bool terse = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    const char command = line.empty() ? 0 : line[0];
+    const std::string argument = line.size() > 1 ? ToEngineText(line.substr(1), options.encoding) : "";
+    switch (command) {
+    case '*': // add to the user dictionary
+      if (!argument.empty())
+        speller.AddToUserDictionary(argument);
+      continue;
+    case '&': // add in lower case
+      if (!argument.empty())
+        speller.AddToUserDictionary(LowerAscii(argument));
+      continue;
+    case '@': // accept for this session
+      if (!argument.empty())
+        speller.Ignore(argument);
+      continue;
+    case '#':
+      speller.SaveUserDictionary();
+      continue;
+    case '!':
+      terse = true;
+      continue;
+    case '%':
+      terse = false;
+      continue;
+    case '+': // TeX mode on and off, formatter choice: plain text is all we check
+    case '-':
+    case '~':
+      continue;
+    default:
+      break;
+    }
+    // A line's offsets include its ^, so the whole line is checked with ^ made a separator.
+    std::string text = ToEngineText(line, options.encoding);
+    if (command == '^')
+      text[0] = ' ';
+    std::vector<Misspelling> misspelled;
+    speller.Check(text, [&](const Misspelling& m) { misspelled.push_back(m); });
+    std::size_t nextMiss = 0;
+    ForEachToken(text, [&](std::size_t start) {
+      if (nextMiss < misspelled.size() && misspelled[nextMiss].offset == start) {
+        const Misspelling& m = misspelled[nextMiss++];
+        const std::string word = text.substr(m.offset, m.length);
+        const std::vector<std::string> suggestions = speller.Suggest(word);
+        if (suggestions.empty()) {
+          out << "# " << ToOutput(word, options.encoding) << " " << m.offset << "\n";
+        } else {
+          out << "& " << ToOutput(word, options.encoding) << " " << suggestions.size() << " " << m.offset << ":";
+          for (std::size_t i = 0; i < suggestions.size(); ++i)
+            out << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], options.encoding);
+          out << "\n";
+        }
+      } else if (!terse) {
+        out << "*\n";
+      }
+    });
+    out << "\n" << std::flush;
+  }
+  speller.SaveUserDictionary();
+  return 0;
+}
+
+} // namespace verbalyn::tools

@@ -1,0 +1,185 @@
+// Opening, checking and suggesting through the exported engine calls.
+#include "tools/verbalyn/speller.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "engine/verbalyn_engine.h"
+#include "tools/verbalyn/text_encoding.h"
+
+namespace verbalyn::tools {
+
+namespace {
+
+constexpr std::size_t kMaxSuggestions = 6;
+
+const SC_CHAR16* Path16(const std::u16string& path) { return reinterpret_cast<const SC_CHAR16*>(path.c_str()); }
+
+// Tokens end at characters of the separator class: space and control characters, ( ) * + < = >
+// [ ] { } and the no-break space.
+bool IsSeparator(unsigned char c) {
+  return c <= 0x20 || (c >= 0x28 && c <= 0x2B) || (c >= 0x3C && c <= 0x3E) || c == 0x5B || c == 0x5D ||
+         c == 0x7B || c == 0x7D || c == 0xA0;
+}
+
+} // namespace
+
+std::size_t PieceEnd(std::string_view text, std::size_t start) {
+  if (text.size() - start <= kMaxEnginePiece)
+    return text.size();
+  for (std::size_t end = start + kMaxEnginePiece; end > start; --end) {
+    if (IsSeparator(static_cast<unsigned char>(text[end - 1])))
+      return end;
+  }
+  return start + kMaxEnginePiece;
+}
+
+Speller::~Speller() {
+  if (handle_ != nullptr && userDictionaryBound_)
+    SC_SpellCloseUdr(handle_, 1);
+  SC_SpellClose(&handle_);
+}
+
+bool Speller::Open(const SpellerOptions& options, std::string& error) {
+  options_ = options;
+  return Reopen(error);
+}
+
+bool Speller::Reopen(std::string& error) {
+  if (handle_ != nullptr) {
+    if (userDictionaryBound_)
+      SC_SpellCloseUdr(handle_, 1);
+    SC_SpellClose(&handle_);
+  }
+  userDictionaryBound_ = false;
+  SC_SpellInit(&handle_);
+  if (handle_ == nullptr) {
+    error = "not enough memory to start the spell checker";
+    return false;
+  }
+  long bits = SC_OPT_DEFAULT;
+  if (options_.ignoreCaps)
+    bits |= SC_OPT_IGNORE_UPPERCASE;
+  if (options_.ignoreNumbers)
+    bits |= SC_OPT_IGNORE_NUMBERS;
+  if (options_.ignoreRoman)
+    bits |= SC_OPT_IGNORE_ROMAN;
+  if (options_.ignoreAddresses)
+    bits |= SC_OPT_IGNORE_INTERNET;
+  SC_SpellOptions(handle_, bits);
+
+  const std::string& path = options_.dictionaryPath;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    error = "cannot open dictionary '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  const std::u16string path16 = Utf8ToUtf16(path);
+  if (path16.size() >= SC_MAX_PATH) {
+    error = "cannot open dictionary '" + path + "': the path is longer than 259 characters";
+    return false;
+  }
+  if (SC_SpellOpenMdr(handle_, Path16(path16)) != SC_OK) {
+    error = "cannot open dictionary '" + path + "': unreadable, or not a main dictionary";
+    return false;
+  }
+  if (options_.openUserDictionaryNow && !options_.userDictionaryPath.empty() && !BindUserDictionary()) {
+    error = "cannot open user dictionary '" + options_.userDictionaryPath + "'";
+    return false;
+  }
+  for (const std::string& word : ignored_)
+    SC_SpellAddSkip(handle_, reinterpret_cast<const unsigned char*>(word.c_str()));
+  return true;
+}
+
+bool Speller::BindUserDictionary() {
+  if (userDictionaryBound_)
+    return true;
+  const std::u16string path16 = Utf8ToUtf16(options_.userDictionaryPath);
+  if (path16.empty() || path16.size() >= SC_MAX_PATH)
+    return false;
+  std::error_code ignored;
+  const std::filesystem::path parent = std::filesystem::path(options_.userDictionaryPath).parent_path();
+  if (!parent.empty())
+    std::filesystem::create_directories(parent, ignored);
+  const unsigned short result = SC_SpellOpenUdr(handle_, Path16(path16));
+  userDictionaryBound_ = true; // the path stays bound even when reading failed
+  return result == SC_OK;
+}
+
+void Speller::CheckPiece(std::size_t base, std::vector<Misspelling>& out) {
+  // The engine reads up to the NUL; a NUL inside the text would end it early.
+  for (char& c : piece_) {
+    if (c == 0)
+      c = ' ';
+  }
+  char proposal[256];
+  const char* text = piece_.c_str();
+  std::size_t consumed = 0;
+  for (;;) {
+    SCB scb{};
+    scb.text = text;
+    scb.textLength = static_cast<unsigned short>(piece_.size() - consumed);
+    scb.proposal = proposal;
+    scb.proposalSize = sizeof proposal - 1;
+    SC_SpellCheckBuffer(handle_, &scb);
+    if (scb.errorKind == SCB_NO_ERROR)
+      return;
+    out.push_back({base + consumed + scb.errorOffset, scb.wordLength, scb.errorKind});
+    const std::size_t step = static_cast<std::size_t>(scb.errorOffset) + scb.tokenLength;
+    consumed += step == 0 ? 1 : step;
+    if (consumed >= piece_.size())
+      return;
+    text = piece_.c_str() + consumed;
+  }
+}
+
+std::vector<std::string> Speller::Suggest(std::string_view word) {
+  std::vector<std::string> suggestions;
+  char buffer[256];
+  const std::size_t length = std::min(word.size(), sizeof buffer - 2);
+  std::memcpy(buffer, word.data(), length);
+  buffer[length] = 0;
+  for (int more = SC_SpellSuggest(handle_, buffer); more != 0; more = SC_SpellSuggest(handle_, buffer)) {
+    const std::string suggestion(buffer);
+    if (std::find(suggestions.begin(), suggestions.end(), suggestion) == suggestions.end()) {
+      suggestions.push_back(suggestion);
+      if (suggestions.size() == kMaxSuggestions)
+        break;
+    }
+    buffer[0] = 0; // an empty text asks for the next one
+  }
+  return suggestions;
+}
+
+bool Speller::AddToUserDictionary(std::string_view word) {
+  if (!options_.userDictionaryPath.empty())
+    BindUserDictionary();
+  const std::string copy(word);
+  return SC_SpellAddUdr(handle_, reinterpret_cast<const unsigned char*>(copy.c_str())) == SC_OK;
+}
+
+void Speller::Ignore(std::string_view word) {
+  ignored_.emplace_back(word);
+  SC_SpellAddSkip(handle_, reinterpret_cast<const unsigned char*>(ignored_.back().c_str()));
+}
+
+bool Speller::SaveUserDictionary() {
+  if (!userDictionaryBound_)
+    return false;
+  // Closing the user dictionary writes it; a handle binds one only once, so the engine is
+  // opened anew around the saved file.
+  if (SC_SpellCloseUdr(handle_, 0) != SC_OK)
+    return false;
+  userDictionaryBound_ = false;
+  std::string error;
+  const bool openNow = options_.openUserDictionaryNow;
+  options_.openUserDictionaryNow = true;
+  const bool reopened = Reopen(error);
+  options_.openUserDictionaryNow = openNow;
+  return reopened;
+}
+
+} // namespace verbalyn::tools

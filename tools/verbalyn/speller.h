@@ -1,0 +1,84 @@
+// The command's one client of the engine: a handle over the exported SC_ calls, used exactly as
+// an outside program would use libverbalyn.so.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace verbalyn::tools {
+
+struct SpellerOptions {
+  std::string dictionaryPath;     // a main dictionary file
+  std::string userDictionaryPath; // empty: none
+  bool openUserDictionaryNow = true; // false: bind it only when the first word is added
+  bool ignoreCaps = true;
+  bool ignoreNumbers = true;
+  bool ignoreAddresses = true;
+  bool ignoreRoman = false;
+};
+
+// One word the engine could not accept, in a text of ISO 8859-1 bytes.
+struct Misspelling {
+  std::size_t offset = 0; // of the word, in characters from the text's start
+  std::size_t length = 0; // of the word
+  int kind = 0;           // 5 capitalisation, 6 unknown, 7 replace list
+};
+
+class Speller {
+public:
+  Speller() = default;
+  ~Speller();
+  Speller(const Speller&) = delete;
+  Speller& operator=(const Speller&) = delete;
+
+  // Opens the engine with the main dictionary (and the user dictionary when asked). False with
+  // a message naming the cause when the dictionary is missing or damaged, or memory runs out.
+  bool Open(const SpellerOptions& options, std::string& error);
+
+  // Calls `found` for every misspelling of `text` (ISO 8859-1, any length), in order. Texts
+  // longer than the engine's 16-bit offsets reach it in pieces cut between tokens.
+  template <typename Found> void Check(std::string_view text, Found&& found);
+
+  // Up to six distinct suggestions for `word`, in the generator's order.
+  std::vector<std::string> Suggest(std::string_view word);
+
+  // The user dictionary and the skip list of the session.
+  bool AddToUserDictionary(std::string_view word);
+  void Ignore(std::string_view word);
+  // Writes the user dictionary now; false when there is none or writing failed.
+  bool SaveUserDictionary();
+
+private:
+  // Checks one piece of at most 65,535 characters, NUL-terminated in `piece_`.
+  void CheckPiece(std::size_t base, std::vector<Misspelling>& out);
+  bool Reopen(std::string& error);
+  bool BindUserDictionary();
+
+  void* handle_ = nullptr;
+  SpellerOptions options_;
+  bool userDictionaryBound_ = false;
+  std::vector<std::string> ignored_; // re-added when the engine is reopened
+  std::string piece_;
+  std::vector<Misspelling> found_;
+};
+
+// Longest piece of text handed to the engine at once: its offsets are 16 bits wide.
+inline constexpr std::size_t kMaxEnginePiece = 65535;
+// Where to cut `text` (at most kMaxEnginePiece long pieces) so that no token is split: after
+// the last character that cannot belong to a token, or at the limit when there is none.
+std::size_t PieceEnd(std::string_view text, std::size_t start);
+
+template <typename Found> void Speller::Check(std::string_view text, Found&& found) {
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = PieceEnd(text, start);
+    piece_.assign(text.substr(start, end - start));
+    found_.clear();
+    CheckPiece(start, found_);
+    for (const Misspelling& m : found_)
+      found(m);
+    start = end;
+  }
+}
+
+} // namespace verbalyn::tools

@@ -1,0 +1,40 @@
+// `verbalyn suggest WORD...`: each word with the suggestions the correction menu would show.
+#include <iostream>
+
+#include "tools/verbalyn/check_commands.h"
+#include "tools/verbalyn/engine_text.h"
+
+namespace verbalyn::tools {
+
+int RunSuggest(const CheckOptions& options) {
+  if (options.operands.empty()) {
+    std::cerr << "verbalyn: suggest needs at least one word\n";
+    return 2;
+  }
+  Speller speller;
+  std::string error;
+  if (!speller.Open(options.speller, error)) {
+    std::cerr << "verbalyn: " << error << "\n";
+    return 2;
+  }
+  for (const std::string& operand : options.operands) {
+    const std::string text = ToEngineText(operand, options.encoding);
+    bool misspelled = false;
+    speller.Check(text, [&](const Misspelling& m) {
+      misspelled = true;
+      const std::string word = text.substr(m.offset, m.length);
+      const std::vector<std::string> suggestions = speller.Suggest(word);
+      std::cout << ToOutput(word, options.encoding) << ":";
+      if (suggestions.empty())
+        std::cout << " (no suggestions)";
+      for (std::size_t i = 0; i < suggestions.size(); ++i)
+        std::cout << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], options.encoding);
+      std::cout << "\n";
+    });
+    if (!misspelled)
+      std::cout << operand << ": correct\n";
+  }
+  return std::cout.flush() ? 0 : 2;
+}
+
+} // namespace verbalyn::tools
