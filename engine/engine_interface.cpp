@@ -110,15 +110,32 @@ void SC_SpellFlushLists(void* handle) {
 }
 
 int SC_SpellSuggest(void* handle, char* text) {
-  (void)handle;
-  (void)text;
-  return 0;
+  SpellEngine* engine = Engine(handle);
+  if (engine == nullptr || text == nullptr)
+    return 0;
+  std::size_t length = 0;
+  while (length <= SpellEngine::kMaxSuggestLength && text[length] != 0)
+    ++length;
+  if (length > SpellEngine::kMaxSuggestLength)
+    return 0; // the generator keeps its place
+  if (length > 0) {
+    std::memcpy(engine->word, text, length + 1);
+    engine->SuggestStart();
+  }
+  if (!engine->SuggestNext())
+    return 0;
+  std::memcpy(text, engine->candidate, std::strlen(reinterpret_cast<const char*>(engine->candidate)) + 1);
+  return 1;
 }
 
 unsigned short SC_SpellCheckBuffer(void* handle, SCB* scb) {
-  (void)handle;
-  if (scb != nullptr)
+  SpellEngine* engine = Engine(handle);
+  if (scb == nullptr)
+    return SC_OK;
+  if (engine == nullptr)
     scb->errorKind = SCB_NO_ERROR;
+  else
+    engine->CheckBuffer(*scb);
   return SC_OK;
 }
 

@@ -10,16 +10,24 @@
 
 #include "engine/main_dictionary.h"
 #include "engine/user_dictionary.h"
+#include "engine/verbalyn_engine.h"
 #include "engine/word_list.h"
 
 namespace verbalyn {
 
-// What the token test hands back to the buffer scan.
+// What the token test hands back to the buffer scan. Tokens of any length are walked, so the
+// lengths are full-width here; only the report in tagSCB is 16 bits wide.
 struct TokenResult {
-  std::uint16_t tokenLength = 0;
-  std::uint16_t wordLength = 0;
+  std::size_t tokenLength = 0;
+  std::size_t wordLength = 0;
   std::uint16_t errorKind = 0;
 };
+
+// CheckWord's verdict for a lone lower-case "i" while Roman numerals are not ignored.
+inline constexpr unsigned short kVerdictLoneI = 0x41;
+
+// Farthest from the start of a text that a report can point: offsets and lengths are 16-bit.
+inline constexpr std::size_t kMaxReportOffset = 0xFFFF;
 
 // The edits of the suggestion generator, in the order they run.
 enum SuggestPhase : std::int32_t {
@@ -57,6 +65,27 @@ public:
   unsigned short FindInUserDictionary(const unsigned char* key, std::span<unsigned char> out = {}) const;
   unsigned short FindInSkipList(const unsigned char* key, std::span<unsigned char> out = {}) const;
   unsigned short FindReplacement(const unsigned char* key, std::span<unsigned char> out = {}) const;
+
+  // The buffer checker. Reports the first word of `scb.text` that it cannot accept. The scan
+  // ends without a report at the NUL, and also before a token that starts more than
+  // kMaxReportOffset characters into the text, since no report could point at it: callers
+  // check longer texts in pieces. A reported tokenLength is cut to 16 bits; resuming inside
+  // the cut token lands in its trailing punctuation, which holds no further word.
+  void CheckBuffer(SCB& scb);
+  // Tests the token that begins at `at` (a letter or digit): 1 when it is accepted, 0 when it
+  // is an error, described by `result`.
+  int CheckToken(const unsigned char* at, TokenResult& result);
+  // 1 when the word is correct; kVerdictLoneI; kFindOtherCase when the user dictionary or the
+  // skip list hold it only in another capitalisation; 0 when unknown.
+  unsigned short CheckWord(const unsigned char* text);
+  // The kind-5 proposal for the token in `word` (workLength bytes, at most kMaxWordLength),
+  // into `candidate`.
+  void ProposeCapitalization();
+
+  // The suggestion generator. SuggestStart resets it for the word in `word`; SuggestNext
+  // answers 1 with the next suggestion in `candidate`, 0 when there is none (and from then on).
+  void SuggestStart();
+  int SuggestNext();
 
   std::unique_ptr<MainDictionary> mainDictionary;
   std::unique_ptr<UserDictionary> userDictionary;

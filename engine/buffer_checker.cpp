@@ -1,0 +1,210 @@
+// The buffer checker: tokens, the ignore rules, the verdict on a word, and the capitalisation
+// proposal. Everything works in the engine's fixed buffers; nothing is allocated.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/char_classes.h"
+#include "engine/ignore_rules.h"
+#include "engine/spell_engine.h"
+
+namespace verbalyn {
+
+namespace {
+
+std::size_t Length(const unsigned char* text) { return std::strlen(reinterpret_cast<const char*>(text)); }
+
+bool IsCompoundSeparator(unsigned char c) { return c == '-' || c == '/' || c == '\\'; }
+
+// Word starts: letters and digits. The NUL, whose class has every bit, is tested apart.
+bool StartsWord(unsigned char c) {
+  const std::uint8_t cls = CharClassTable[c];
+  return c != 0 && (cls & CC_WORD) && !(cls & CC_JOINER);
+}
+
+void Capitalize(unsigned char* text, int caseBits) {
+  if (caseBits & CASE_UPPER) {
+    for (; *text != 0; ++text) {
+      if (*text >= 'a' && *text <= 'z')
+        *text = static_cast<unsigned char>(*text - 0x20);
+    }
+  } else if ((caseBits & CASE_INITIAL) && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<unsigned char>(text[0] - 0x20);
+  }
+}
+
+} // namespace
+
+void SpellEngine::CheckBuffer(SCB& scb) {
+  const unsigned char* const text = reinterpret_cast<const unsigned char*>(scb.text);
+  if (text == nullptr) {
+    scb.errorKind = SCB_NO_ERROR;
+    return;
+  }
+  std::size_t pos = 0;
+  for (;;) {
+    while (text[pos] != 0 && !StartsWord(text[pos]))
+      ++pos;
+    if (text[pos] == 0 || pos > kMaxReportOffset) {
+      scb.errorKind = SCB_NO_ERROR;
+      return;
+    }
+    TokenResult result;
+    if (CheckToken(text + pos, result)) {
+      pos += result.tokenLength;
+      continue;
+    }
+    scb.errorKind = result.errorKind;
+    scb.errorOffset = static_cast<unsigned short>(pos);
+    scb.wordLength = static_cast<unsigned short>(result.wordLength);
+    scb.tokenLength = static_cast<unsigned short>(std::min(result.tokenLength, kMaxReportOffset));
+    scb.fixedA = 1;
+    scb.fixedB = 6;
+    if (result.errorKind == SCB_BAD_CAPITALIZATION) {
+      // A short word with a long tail of punctuation gets no proposal: an empty text.
+      candidate[0] = 0;
+      if (result.tokenLength <= kMaxWordLength) {
+        std::memcpy(word, text + pos, result.tokenLength);
+        word[result.tokenLength] = 0;
+        workLength = static_cast<std::int32_t>(result.tokenLength);
+        ProposeCapitalization();
+      }
+    }
+    if (scb.proposal != nullptr &&
+        (result.errorKind == SCB_BAD_CAPITALIZATION || result.errorKind == SCB_AUTO_REPLACE))
+      std::memcpy(scb.proposal, candidate, Length(candidate) + 1);
+    return;
+  }
+}
+
+int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
+  result = {};
+  std::size_t length = 0, wordLength = 0;
+  bool hasDigit = false, hasLetter = false, allUpper = true;
+  bool seenSeparator = false, letterAfterSeparator = false;
+  for (;; ++length) {
+    const unsigned char c = at[length];
+    const std::uint8_t cls = CharClassTable[c];
+    if (c == 0 || !(cls & CC_TEXT))
+      break;
+    if ((cls & CC_WORD) && !(cls & CC_JOINER))
+      wordLength = length + 1;
+    if ((cls & CC_DIGIT) && !(cls & CC_LETTER))
+      hasDigit = true;
+    if (cls & CC_LETTER) {
+      if (!(cls & CC_JOINER))
+        hasLetter = true;
+      if (!(cls & CC_UPPER))
+        allUpper = false;
+      if (seenSeparator)
+        letterAfterSeparator = true;
+    }
+    if (IsCompoundSeparator(c))
+      seenSeparator = true;
+  }
+  result.tokenLength = length;
+  result.wordLength = wordLength;
+
+  // Tokens that no dictionary needs to see.
+  if (length == 1 || (hasDigit && (options & SC_OPT_IGNORE_NUMBERS)) ||
+      (allUpper && (options & SC_OPT_IGNORE_UPPERCASE)) || !hasLetter || wordLength > kMaxWordLength)
+    return 1;
+  if (wordLength == 1 && !(at[0] == 'i' && !(options & SC_OPT_IGNORE_ROMAN)))
+    return 1;
+
+  std::memcpy(word, at, wordLength);
+  word[wordLength] = 0;
+  if ((options & SC_OPT_IGNORE_INTERNET) && IsInternetAddress(word))
+    return 1;
+  if ((options & SC_OPT_IGNORE_ROMAN) && IsRomanNumeral(word))
+    return 1;
+
+  const unsigned short plainVerdict = CheckWord(word);
+  if (plainVerdict == 1)
+    return 1;
+  const bool periodFollows = at[wordLength] == '.';
+  unsigned short dottedVerdict = 0;
+  if (periodFollows) {
+    word[wordLength] = '.';
+    word[wordLength + 1] = 0;
+    dottedVerdict = CheckWord(word);
+    if (dottedVerdict == 1)
+      return 1;
+  }
+  if (FindReplacement(word, candidate)) {
+    result.errorKind = SCB_AUTO_REPLACE;
+    return 0;
+  }
+  if ((plainVerdict & kFindOtherCase) || (periodFollows && (dottedVerdict & kFindOtherCase))) {
+    result.errorKind = SCB_BAD_CAPITALIZATION;
+    return 0;
+  }
+  if (letterAfterSeparator) {
+    // The parts of a compound, without a sentence's final period: "well-known." is two words.
+    bool allPartsKnown = true;
+    std::size_t start = 0;
+    while (start <= wordLength && allPartsKnown) {
+      std::size_t end = start;
+      while (end < wordLength && !IsCompoundSeparator(word[end]))
+        ++end;
+      bool onlyDigits = true;
+      for (std::size_t i = start; i < end; ++i)
+        onlyDigits =
+            onlyDigits && (CharClassTable[word[i]] & CC_DIGIT) && !(CharClassTable[word[i]] & CC_LETTER);
+      if (end - start >= 2 && !onlyDigits) {
+        std::memcpy(part, word + start, end - start);
+        part[end - start] = 0;
+        allPartsKnown = CheckWord(part) == 1;
+      }
+      start = end + 1;
+    }
+    if (allPartsKnown)
+      return 1;
+  }
+  result.errorKind = SCB_WORD_NOT_FOUND;
+  return 0;
+}
+
+unsigned short SpellEngine::CheckWord(const unsigned char* text) {
+  if (!(options & SC_OPT_IGNORE_ROMAN) && text[0] == 'i' && text[1] == 0)
+    return kVerdictLoneI;
+  if (mainDictionary) {
+    const int foldClass = MainDictionary::FoldWord(text, scratch);
+    if (mainDictionary->Lookup(scratch) || (foldClass != CASE_LOWER && mainDictionary->Lookup(text)))
+      return 1;
+  }
+  const unsigned short user = FindInUserDictionary(text);
+  if (user == kFindAccepted)
+    return 1;
+  const unsigned short skip = FindInSkipList(text);
+  if (skip == kFindAccepted)
+    return 1;
+  return static_cast<unsigned short>(user | skip);
+}
+
+void SpellEngine::ProposeCapitalization() {
+  caseClass = static_cast<std::uint16_t>(MainDictionary::FoldWord(word, foldedWord));
+  std::memcpy(candidate, foldedWord, Length(foldedWord) + 1);
+  bool marked = false;
+  int storedClass = 0;
+  if (mainDictionary && mainDictionary->Lookup(foldedWord)) {
+    if (caseClass != CASE_MIXED)
+      return;
+    marked = true;
+  }
+  const unsigned short user = FindInUserDictionary(word);
+  if (user == kFindAccepted)
+    return;
+  if (user & kFindOtherCase) {
+    storedClass = FindInUserDictionary(word, candidate);
+    marked = true;
+  }
+  if (FindInSkipList(word) == kFindAccepted)
+    return;
+  if (FindReplacement(word, candidate))
+    return;
+  if (!marked || (storedClass & CASE_MIXED))
+    return;
+  Capitalize(candidate, caseClass | storedClass);
+}
+
+} // namespace verbalyn
