@@ -77,9 +77,9 @@ bool ParseCheckOptions(const std::vector<std::string>& args, CheckOptions& optio
       if (!value(name))
         return false;
       if (name == "utf-8" || name == "utf8" || name == "UTF-8") {
-        options.encoding = WordListEncoding::Utf8;
+        options.encoding = TextEncoding::Utf8;
       } else if (name == "latin1" || name == "iso-8859-1" || name == "ISO-8859-1") {
-        options.encoding = WordListEncoding::Latin1;
+        options.encoding = TextEncoding::Latin1;
       } else {
         error = "unknown encoding '" + name + "'";
         return false;

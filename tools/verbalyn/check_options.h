@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "tools/verbalyn/speller.h"
-#include "tools/verbalyn/word_list_file.h"
+#include "tools/verbalyn/engine_text.h"
 
 namespace verbalyn::tools {
 
 struct CheckOptions {
   SpellerOptions speller;
-  WordListEncoding encoding = WordListEncoding::Utf8;
+  TextEncoding encoding = TextEncoding::Auto;
   bool fail = false;                 // list: exit 1 when anything was misspelled
   std::vector<std::string> operands; // files or words
 };

@@ -1,6 +1,8 @@
 // Decoding UTF-8 into one engine byte a character.
 #include "tools/verbalyn/engine_text.h"
 
+#include <algorithm>
+
 #include "tools/verbalyn/text_encoding.h"
 
 namespace verbalyn::tools {
@@ -22,16 +24,59 @@ std::size_t SequenceLength(unsigned char lead) {
 
 } // namespace
 
-void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
-  if (encoding_ == WordListEncoding::Latin1) {
-    out.append(bytes);
-    return;
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = SequenceLength(static_cast<unsigned char>(bytes[i]));
+    if (length == 0 || i + length > bytes.size())
+      return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+        return false;
+    }
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    const unsigned char next = length > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if ((lead == 0xE0 && next < 0xA0) || (lead == 0xED && next >= 0xA0) || (lead == 0xF0 && next < 0x90) ||
+        (lead == 0xF4 && next >= 0x90))
+      return false; // overlong, surrogate or beyond U+10FFFF
+    i += length;
   }
+  return true;
+}
+
+void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
   std::string joined;
   if (!pending_.empty()) {
     joined = pending_ + std::string(bytes);
     bytes = joined;
     pending_.clear();
+  }
+  if (encoding_ == TextEncoding::Auto) {
+    // Decide at the first byte above 0x7F, on a window of the text behind it that does not end
+    // in a sequence cut by the block boundary.
+    std::size_t first = 0;
+    while (first < bytes.size() && static_cast<unsigned char>(bytes[first]) < 0x80)
+      ++first;
+    if (first < bytes.size()) {
+      std::size_t end = std::min(bytes.size(), first + 4096);
+      for (std::size_t back = 1; back <= 3 && end - back >= first; ++back) {
+        const std::size_t length = SequenceLength(static_cast<unsigned char>(bytes[end - back]));
+        if (length > 1) {
+          if (length > back)
+            end -= back;
+          break;
+        }
+      }
+      if (end == first) { // nothing but the start of a cut sequence: wait for more
+        out.append(bytes.substr(0, first));
+        pending_.assign(bytes.substr(first));
+        return;
+      }
+      encoding_ = IsValidUtf8(bytes.substr(first, end - first)) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    }
+  }
+  if (encoding_ != TextEncoding::Utf8) {
+    out.append(bytes); // ISO 8859-1, or Auto text that is still plain ASCII
+    return;
   }
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -78,15 +123,24 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
 }
 
 void EngineTextDecoder::Finish(std::string& out) {
-  out.append(pending_.size(), ' ');
+  if (encoding_ == TextEncoding::Auto && !pending_.empty()) {
+    encoding_ = TextEncoding::Latin1; // a sequence cut by the end of the text is no UTF-8
+    out += pending_;
+  } else {
+    out.append(pending_.size(), ' ');
+  }
   pending_.clear();
 }
 
-std::string ToOutput(std::string_view engineText, WordListEncoding encoding) {
-  return encoding == WordListEncoding::Utf8 ? Latin1ToUtf8(engineText) : std::string(engineText);
+std::string ToOutput(std::string_view engineText, TextEncoding encoding) {
+  return encoding == TextEncoding::Latin1 ? std::string(engineText) : Latin1ToUtf8(engineText);
 }
 
-std::string ToEngineText(std::string_view bytes, WordListEncoding encoding) {
+std::string ToEngineText(std::string_view bytes, TextEncoding encoding, TextEncoding* used) {
+  if (encoding == TextEncoding::Auto)
+    encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+  if (used != nullptr)
+    *used = encoding;
   EngineTextDecoder decoder(encoding);
   std::string out;
   decoder.Decode(bytes, out);

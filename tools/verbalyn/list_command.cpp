@@ -20,10 +20,11 @@ bool EndsToken(unsigned char c) { return c <= 0x20 || c == 0xA0 || std::strchr("
 
 class Lister {
 public:
-  Lister(Speller& speller, WordListEncoding encoding) : speller_(speller), encoding_(encoding) {}
+  explicit Lister(Speller& speller) : speller_(speller) {}
 
-  // Checks what can be checked of `text` now and keeps the unfinished token for later.
-  void Feed(std::string& text, bool atEnd) {
+  // Checks what can be checked of `text` now and keeps the unfinished token for later; words
+  // go out in `encoding`.
+  void Feed(std::string& text, bool atEnd, TextEncoding encoding) {
     std::size_t cut = text.size();
     if (!atEnd) {
       while (cut > 0 && !EndsToken(static_cast<unsigned char>(text[cut - 1])))
@@ -34,7 +35,7 @@ public:
         cut = text.size();
     }
     speller_.Check(std::string_view(text).substr(0, cut), [&](const Misspelling& m) {
-      out_ += ToOutput(std::string_view(text).substr(m.offset, m.length), encoding_);
+      out_ += ToOutput(std::string_view(text).substr(m.offset, m.length), encoding);
       out_ += '\n';
       ++found_;
     });
@@ -47,12 +48,11 @@ public:
 
 private:
   Speller& speller_;
-  WordListEncoding encoding_;
   std::string out_;
   std::size_t found_ = 0;
 };
 
-bool ListStream(std::FILE* file, Lister& lister, WordListEncoding encoding) {
+bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {
   EngineTextDecoder decoder(encoding);
   std::string text;
   char block[kBlockSize];
@@ -60,13 +60,13 @@ bool ListStream(std::FILE* file, Lister& lister, WordListEncoding encoding) {
     const std::size_t n = std::fread(block, 1, sizeof block, file);
     if (n > 0) {
       decoder.Decode(std::string_view(block, n), text);
-      lister.Feed(text, false);
+      lister.Feed(text, false, decoder.Resolved());
     }
     if (n < sizeof block) {
       if (std::ferror(file))
         return false;
       decoder.Finish(text);
-      lister.Feed(text, true);
+      lister.Feed(text, true, decoder.Resolved());
       return true;
     }
   }
@@ -81,7 +81,7 @@ int RunList(const CheckOptions& options) {
     std::cerr << "verbalyn: " << error << "\n";
     return 2;
   }
-  Lister lister(speller, options.encoding);
+  Lister lister(speller);
   if (options.operands.empty()) {
     if (!ListStream(stdin, lister, options.encoding)) {
       std::cerr << "verbalyn: cannot read standard input: " << std::strerror(errno) << "\n";

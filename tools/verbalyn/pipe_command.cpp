@@ -75,7 +75,8 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
       break;
     }
     // A line's offsets include its ^, so the whole line is checked with ^ made a separator.
-    std::string text = ToEngineText(line, options.encoding);
+    TextEncoding encoding;
+    std::string text = ToEngineText(line, options.encoding, &encoding);
     if (command == '^')
       text[0] = ' ';
     std::vector<Misspelling> misspelled;
@@ -87,11 +88,11 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
         const std::string word = text.substr(m.offset, m.length);
         const std::vector<std::string> suggestions = speller.Suggest(word);
         if (suggestions.empty()) {
-          out << "# " << ToOutput(word, options.encoding) << " " << m.offset << "\n";
+          out << "# " << ToOutput(word, encoding) << " " << m.offset << "\n";
         } else {
-          out << "& " << ToOutput(word, options.encoding) << " " << suggestions.size() << " " << m.offset << ":";
+          out << "& " << ToOutput(word, encoding) << " " << suggestions.size() << " " << m.offset << ":";
           for (std::size_t i = 0; i < suggestions.size(); ++i)
-            out << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], options.encoding);
+            out << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], encoding);
           out << "\n";
         }
       } else if (!terse) {

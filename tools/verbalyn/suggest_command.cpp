@@ -18,17 +18,18 @@ int RunSuggest(const CheckOptions& options) {
     return 2;
   }
   for (const std::string& operand : options.operands) {
-    const std::string text = ToEngineText(operand, options.encoding);
+    TextEncoding encoding;
+    const std::string text = ToEngineText(operand, options.encoding, &encoding);
     bool misspelled = false;
     speller.Check(text, [&](const Misspelling& m) {
       misspelled = true;
       const std::string word = text.substr(m.offset, m.length);
       const std::vector<std::string> suggestions = speller.Suggest(word);
-      std::cout << ToOutput(word, options.encoding) << ":";
+      std::cout << ToOutput(word, encoding) << ":";
       if (suggestions.empty())
         std::cout << " (no suggestions)";
       for (std::size_t i = 0; i < suggestions.size(); ++i)
-        std::cout << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], options.encoding);
+        std::cout << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], encoding);
       std::cout << "\n";
     });
     if (!misspelled)
