@@ -187,17 +187,6 @@ void MainDictionary::GroupIndex::Build(const std::uint8_t* grouped) {
   }
 }
 
-MainDictionary::TableEntry MainDictionary::GroupIndex::Entry(unsigned index) const {
-  if (index > kMaxTableIndex)
-    return {};
-  unsigned g = firstGroup[index >> 5];
-  while (g < groups && index >= start[g + 1])
-    ++g;
-  if (g >= groups)
-    return {};
-  return {table + offset[g] + static_cast<std::size_t>(width[g]) * (index - start[g]), width[g]};
-}
-
 void MainDictionary::Unload() {
   image_.reset();
   imageSize_ = nodeAreaSize_ = 0;

@@ -77,7 +77,15 @@ private:
     const std::uint8_t* table = nullptr;
     unsigned groups = 0;
     void Build(const std::uint8_t* grouped);
-    TableEntry Entry(unsigned index) const;
+    // Entry `index`, or none; on every step of a walk, so kept inline.
+    TableEntry Entry(unsigned index) const {
+      unsigned g = firstGroup[(index & 0x7FFF) >> 5];
+      while (g < groups && index >= start[g + 1])
+        ++g;
+      if (g >= groups)
+        return {};
+      return {table + offset[g] + static_cast<std::size_t>(width[g]) * (index - start[g]), width[g]};
+    }
   };
 
   bool MatchFrom(std::size_t node, const unsigned char* rest) const;

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wamerican # the English word list the default dictionary is built from
+  emacs-nox # the editor the ispell pipe is tested with
 )
 
 missing=()

@@ -81,9 +81,12 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
+    if (lead < 0x80) { // most text is ASCII: copy the whole run at once
+      std::size_t run = i + 1;
+      while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+        ++run;
+      out.append(bytes.substr(i, run - i));
+      i = run;
       continue;
     }
     const std::size_t length = SequenceLength(lead);
