@@ -194,6 +194,8 @@ void MainDictionary::Unload() {
   LetterSets = LetterStrings = NodeArea = nullptr;
   rootLetters_ = {};
   rootOffsets_ = 0;
+  resumeCount_ = 0;
+  lastWord_[0] = 0;
   loaded = 0;
 }
 
@@ -215,13 +217,30 @@ MainDictionary::TableEntry MainDictionary::GroupEntry(const std::uint8_t* table,
 unsigned short MainDictionary::Lookup(const unsigned char* word) const {
   if (NodeArea == nullptr || word == nullptr || word[0] == 0 || rootLetters_.bytes == nullptr)
     return 0;
+  // Resume within the beginning this word shares with the last one.
+  std::uint32_t shared = 0;
+  while (shared < kMaxResumeDepth && word[shared] != 0 && word[shared] == lastWord_[shared])
+    ++shared;
+  std::uint32_t copied = shared;
+  for (; copied < kMaxResumeDepth && word[copied] != 0; ++copied)
+    lastWord_[copied] = word[copied];
+  lastWord_[copied] = 0;
+  while (resumeCount_ > 0 && resume_[resumeCount_ - 1].matched > shared)
+    --resumeCount_;
+  if (resumeCount_ > 0) {
+    const ResumePoint& from = resume_[resumeCount_ - 1];
+    return MatchFrom(from.node, word + from.matched, word) ? 1 : 0;
+  }
+
   const int i = FindLetter(rootLetters_.bytes, rootLetters_.width, word[0], imageEnd_);
   if (i < 0)
     return 0;
   std::size_t subtree = rootOffsets_ + 4 * static_cast<std::size_t>(rootLetters_.width - 1);
   if (i > 0)
     subtree += ReadLittle32(NodeArea + rootOffsets_ + 4 * static_cast<std::size_t>(i - 1));
-  return MatchFrom(subtree, word + 1) ? 1 : 0;
+  if (subtree < nodeAreaSize_)
+    resume_[resumeCount_++] = {1, static_cast<std::uint32_t>(subtree)};
+  return MatchFrom(subtree, word + 1, word) ? 1 : 0;
 }
 
 int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
@@ -232,7 +251,7 @@ int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
   return field[1] != 0 ? 2 : 1;
 }
 
-bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest) const {
+bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const {
   const std::uint8_t* const area = NodeArea;
   const std::size_t size = nodeAreaSize_;
   unsigned links = 0;
@@ -350,6 +369,9 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest) cons
     }
     ++rest;
     links = 0;
+    const std::size_t matched = static_cast<std::size_t>(rest - word);
+    if (matched <= kMaxResumeDepth && resumeCount_ < kMaxResumeDepth && node < nodeAreaSize_)
+      resume_[resumeCount_++] = {static_cast<std::uint32_t>(matched), static_cast<std::uint32_t>(node)};
   }
 }
 

@@ -37,7 +37,8 @@ public:
   bool IsLoaded() const { return loaded != 0; }
 
   // 1 when the NUL-terminated bytes are a word of the dictionary, byte for byte; 0 otherwise,
-  // and always 0 when nothing is loaded or the walk meets anything out of bounds.
+  // and always 0 when nothing is loaded or the walk meets anything out of bounds. Remembers the
+  // walk for the next lookup, so one dictionary serves one thread at a time, as its engine does.
   unsigned short Lookup(const unsigned char* word) const;
 
   struct TableEntry {
@@ -88,7 +89,9 @@ private:
     }
   };
 
-  bool MatchFrom(std::size_t node, const unsigned char* rest) const;
+  // Walks from `node` with `rest`, the part of `word` not yet matched, noting where each node
+  // of the walk begins for the next lookup.
+  bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const;
   // Width of the set a child-letter field names, or -1 when a reference names no entry.
   int ChildLetterCount(const std::uint8_t* field) const;
 
@@ -100,6 +103,19 @@ private:
   GroupIndex setsIndex_;
   GroupIndex stringsIndex_;
   TableEntry rootLetters_;
+
+  // Lookups come in runs of words that share their beginning (the suggestion generator tries
+  // one edit at a time), so the walk of the last word is kept: where its nodes began and how
+  // many letters had been matched there. A lookup resumes at the deepest such node within the
+  // beginning it shares. Fixed size; reset with every image.
+  static constexpr std::size_t kMaxResumeDepth = 48;
+  struct ResumePoint {
+    std::uint32_t matched = 0; // letters of the word matched when the node is entered
+    std::uint32_t node = 0;
+  };
+  mutable unsigned char lastWord_[kMaxResumeDepth + 1] = {};
+  mutable ResumePoint resume_[kMaxResumeDepth] = {};
+  mutable std::uint32_t resumeCount_ = 0;
   std::size_t rootOffsets_ = 0;
 };
 

@@ -30,8 +30,9 @@ void AppendPeriod(unsigned char* text) {
 }
 
 // Candidates with this beginning are never offered.
+// Tested on every candidate: four byte comparisons, stopping at the first difference (or NUL).
 bool IsBlockedWord(const unsigned char* text) {
-  return std::strncmp(reinterpret_cast<const char*>(text), "fuck", 4) == 0;
+  return text[0] == 'f' && text[1] == 'u' && text[2] == 'c' && text[3] == 'k';
 }
 
 } // namespace
