@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the release tree with the English dictionary beside the program,
-# and runs the main job on it.
+# and runs the main job: checking a letter with it, and showing the suggestions for each
+# misspelled word, as the correction menu would offer them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -9,4 +10,10 @@ bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 bin=build/bin
 echo "== the default dictionary, $bin/english.vld"
 "$bin/verbalyn" dict info "$bin/english.vld"
-"$bin/verbalyn" dict verify "$bin/english.vld" /usr/share/dict/american-english
+echo
+echo "== verbalyn list tools/samples/letter.txt"
+"$bin/verbalyn" list tools/samples/letter.txt
+echo
+echo "== verbalyn suggest, for each of them"
+# shellcheck disable=SC2046
+"$bin/verbalyn" suggest $("$bin/verbalyn" list tools/samples/letter.txt)
