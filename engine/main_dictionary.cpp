@@ -214,7 +214,24 @@ MainDictionary::TableEntry MainDictionary::GroupEntry(const std::uint8_t* table,
   return {};
 }
 
+std::size_t MainDictionary::FirstLetterSubtree(unsigned char letter) const {
+  const int i = FindLetter(rootLetters_.bytes, rootLetters_.width, letter, imageEnd_);
+  if (i < 0)
+    return SIZE_MAX;
+  std::size_t subtree = rootOffsets_ + 4 * static_cast<std::size_t>(rootLetters_.width - 1);
+  if (i > 0)
+    subtree += ReadLittle32(NodeArea + rootOffsets_ + 4 * static_cast<std::size_t>(i - 1));
+  return subtree;
+}
+
 unsigned short MainDictionary::Lookup(const unsigned char* word) const {
+  if (NodeArea == nullptr || word == nullptr || word[0] == 0 || rootLetters_.bytes == nullptr)
+    return 0;
+  const std::size_t subtree = FirstLetterSubtree(word[0]);
+  return subtree != SIZE_MAX && MatchFrom<false>(subtree, word + 1, word) ? 1 : 0;
+}
+
+unsigned short MainDictionary::LookupNear(const unsigned char* word) const {
   if (NodeArea == nullptr || word == nullptr || word[0] == 0 || rootLetters_.bytes == nullptr)
     return 0;
   // Resume within the beginning this word shares with the last one.
@@ -229,18 +246,14 @@ unsigned short MainDictionary::Lookup(const unsigned char* word) const {
     --resumeCount_;
   if (resumeCount_ > 0) {
     const ResumePoint& from = resume_[resumeCount_ - 1];
-    return MatchFrom(from.node, word + from.matched, word) ? 1 : 0;
+    return MatchFrom<true>(from.node, word + from.matched, word) ? 1 : 0;
   }
-
-  const int i = FindLetter(rootLetters_.bytes, rootLetters_.width, word[0], imageEnd_);
-  if (i < 0)
+  const std::size_t subtree = FirstLetterSubtree(word[0]);
+  if (subtree == SIZE_MAX)
     return 0;
-  std::size_t subtree = rootOffsets_ + 4 * static_cast<std::size_t>(rootLetters_.width - 1);
-  if (i > 0)
-    subtree += ReadLittle32(NodeArea + rootOffsets_ + 4 * static_cast<std::size_t>(i - 1));
   if (subtree < nodeAreaSize_)
     resume_[resumeCount_++] = {1, static_cast<std::uint32_t>(subtree)};
-  return MatchFrom(subtree, word + 1, word) ? 1 : 0;
+  return MatchFrom<true>(subtree, word + 1, word) ? 1 : 0;
 }
 
 int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
@@ -251,6 +264,7 @@ int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
   return field[1] != 0 ? 2 : 1;
 }
 
+template <bool kRemember>
 bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const {
   const std::uint8_t* const area = NodeArea;
   const std::size_t size = nodeAreaSize_;
@@ -369,9 +383,13 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
     }
     ++rest;
     links = 0;
-    const std::size_t matched = static_cast<std::size_t>(rest - word);
-    if (matched <= kMaxResumeDepth && resumeCount_ < kMaxResumeDepth && node < nodeAreaSize_)
-      resume_[resumeCount_++] = {static_cast<std::uint32_t>(matched), static_cast<std::uint32_t>(node)};
+    if constexpr (kRemember) {
+      const std::size_t matched = static_cast<std::size_t>(rest - word);
+      if (matched <= kMaxResumeDepth && resumeCount_ < kMaxResumeDepth && node < nodeAreaSize_)
+        resume_[resumeCount_++] = {static_cast<std::uint32_t>(matched), static_cast<std::uint32_t>(node)};
+    } else {
+      (void)word;
+    }
   }
 }
 

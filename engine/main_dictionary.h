@@ -37,9 +37,12 @@ public:
   bool IsLoaded() const { return loaded != 0; }
 
   // 1 when the NUL-terminated bytes are a word of the dictionary, byte for byte; 0 otherwise,
-  // and always 0 when nothing is loaded or the walk meets anything out of bounds. Remembers the
-  // walk for the next lookup, so one dictionary serves one thread at a time, as its engine does.
+  // and always 0 when nothing is loaded or the walk meets anything out of bounds.
   unsigned short Lookup(const unsigned char* word) const;
+  // Lookup for runs of words that share their beginnings, as the suggestion generator makes
+  // them: the walk of the last such word is kept and resumed where the two still agree. Same
+  // answers as Lookup; one dictionary serves one thread at a time, as its engine does.
+  unsigned short LookupNear(const unsigned char* word) const;
 
   struct TableEntry {
     const std::uint8_t* bytes = nullptr; // null when the index names no entry
@@ -91,7 +94,10 @@ private:
 
   // Walks from `node` with `rest`, the part of `word` not yet matched, noting where each node
   // of the walk begins for the next lookup.
+  template <bool kRemember>
   bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const;
+  // The node of the sub-tree of the word's first letter, or SIZE_MAX when there is none.
+  std::size_t FirstLetterSubtree(unsigned char letter) const;
   // Width of the set a child-letter field names, or -1 when a reference names no entry.
   int ChildLetterCount(const std::uint8_t* field) const;
 

@@ -218,7 +218,7 @@ int SpellEngine::SuggestNext() {
     if (!NextEdit(*this) || IsBlockedWord(candidate))
       continue;
     suggestPending = 1;
-    if (mainDictionary && mainDictionary->Lookup(candidate)) {
+    if (mainDictionary && mainDictionary->LookupNear(candidate)) {
       if (suggestHadPeriod)
         AppendPeriod(candidate);
       Capitalize(candidate, caseClass);

@@ -13,6 +13,7 @@ data=${1:?usage: prepare.sh DATA_DIR}
 mkdir -p "$data/same"
 
 packages=(hunspell hunspell-en-us aspell aspell-en nuspell codespell debian-reference-en python3-doc
+  libhunspell-dev libaspell-dev
   wamerican time)
 missing=()
 for package in "${packages[@]}"; do

@@ -178,3 +178,36 @@ TEST(DictionaryBuilder, RefusesListsItCannotStore) {
 
 } // namespace
 } // namespace verbalyn
+
+namespace verbalyn {
+namespace {
+
+TEST(MainDictionaryLookupNear, AnswersAsLookupDoesWhateverCameBefore) {
+  // Runs of edits of one word, as the suggestion generator makes them, between unrelated words.
+  const Words words = RandomWords(4000, 12, "abcdef", 5);
+  Built built = BuildAndLoad(words);
+  const MainDictionary& d = *built.dictionary;
+  std::mt19937 random(9);
+  std::size_t found = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string word = words[random() % words.size()];
+    for (int edit = 0; edit < 12; ++edit) {
+      std::string candidate = word;
+      const std::size_t at = random() % candidate.size();
+      switch (random() % 3) {
+      case 0: candidate[at] = "abcdefg"[random() % 7]; break;
+      case 1: candidate.erase(at, 1); break;
+      default: candidate.insert(at, 1, "abcdefg"[random() % 7]); break;
+      }
+      if (candidate.empty())
+        continue;
+      const auto* c = reinterpret_cast<const unsigned char*>(candidate.c_str());
+      ASSERT_EQ(d.LookupNear(c), d.Lookup(c)) << candidate << " after " << word;
+      found += d.Lookup(c);
+    }
+  }
+  EXPECT_GT(found, 0u);
+}
+
+} // namespace
+} // namespace verbalyn
