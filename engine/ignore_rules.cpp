@@ -35,6 +35,13 @@ bool IsAsciiAlnum(int c) {
 }
 
 bool IsInternetAddress(const unsigned char* word) {
+  // Every prefix holds a '.' or a ':', every suffix follows a '.', and an address without
+  // either needs an '@': most words have none of the three and are done with in one pass.
+  const unsigned char* p = word;
+  while (*p != 0 && *p != '.' && *p != ':' && *p != '@')
+    ++p;
+  if (*p == 0)
+    return false;
   for (const char* prefix : kAddressPrefixes) {
     if (StartsWithCaseBlind(word, prefix))
       return true;

@@ -160,6 +160,16 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
   nodeAreaSize_ = remaining;
   rootLetters_ = first;
   rootOffsets_ = p;
+  // Where each first letter's sub-tree begins: the first occurrence of a letter counts.
+  for (std::uint64_t& at : firstLetterSubtree_)
+    at = kNoSubtree;
+  if (first.bytes != nullptr) {
+    const std::uint64_t base = p + 4 * static_cast<std::uint64_t>(first.width > 0 ? first.width - 1 : 0);
+    for (unsigned i = first.width; i-- > 0;) {
+      firstLetterSubtree_[first.bytes[i]] = base + (i > 0 ? ReadLittle32(nodes + p + 4 * (i - 1)) : 0);
+    }
+  }
+  firstLetterSubtree_[0] = kNoSubtree;
   loaded = 1;
   return SC_OK;
 }
@@ -215,13 +225,8 @@ MainDictionary::TableEntry MainDictionary::GroupEntry(const std::uint8_t* table,
 }
 
 std::size_t MainDictionary::FirstLetterSubtree(unsigned char letter) const {
-  const int i = FindLetter(rootLetters_.bytes, rootLetters_.width, letter, imageEnd_);
-  if (i < 0)
-    return SIZE_MAX;
-  std::size_t subtree = rootOffsets_ + 4 * static_cast<std::size_t>(rootLetters_.width - 1);
-  if (i > 0)
-    subtree += ReadLittle32(NodeArea + rootOffsets_ + 4 * static_cast<std::size_t>(i - 1));
-  return subtree;
+  const std::uint64_t at = firstLetterSubtree_[letter];
+  return at == kNoSubtree ? SIZE_MAX : static_cast<std::size_t>(at);
 }
 
 unsigned short MainDictionary::Lookup(const unsigned char* word) const {

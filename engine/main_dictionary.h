@@ -109,6 +109,9 @@ private:
   GroupIndex setsIndex_;
   GroupIndex stringsIndex_;
   TableEntry rootLetters_;
+  // The sub-tree of each first letter, read from the root once at load.
+  static constexpr std::uint64_t kNoSubtree = UINT64_MAX;
+  std::uint64_t firstLetterSubtree_[256] = {};
 
   // Lookups come in runs of words that share their beginning (the suggestion generator tries
   // one edit at a time), so the walk of the last word is kept: where its nodes began and how
