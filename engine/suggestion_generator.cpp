@@ -29,9 +29,9 @@ void AppendPeriod(unsigned char* text) {
   text[n + 1] = 0;
 }
 
-// Candidates with this beginning are never offered.
+// Candidates with this beginning are never offered. Byte by byte: this runs for every candidate.
 bool IsBlockedWord(const unsigned char* text) {
-  return std::strncmp(reinterpret_cast<const char*>(text), "fuck", 4) == 0;
+  return text[0] == 'f' && text[1] == 'u' && text[2] == 'c' && text[3] == 'k';
 }
 
 } // namespace
