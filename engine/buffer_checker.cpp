@@ -113,13 +113,14 @@ int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
 
   std::memcpy(word, at, wordLength);
   word[wordLength] = 0;
+  // Addresses and numerals are accepted whatever the dictionaries say, so asking the
+  // dictionaries first changes no outcome and spares most words the two tests.
+  const unsigned short plainVerdict = CheckWord(word);
+  if (plainVerdict == 1)
+    return 1;
   if ((options & SC_OPT_IGNORE_INTERNET) && IsInternetAddress(word))
     return 1;
   if ((options & SC_OPT_IGNORE_ROMAN) && IsRomanNumeral(word))
-    return 1;
-
-  const unsigned short plainVerdict = CheckWord(word);
-  if (plainVerdict == 1)
     return 1;
   const bool periodFollows = at[wordLength] == '.';
   unsigned short dottedVerdict = 0;

@@ -29,8 +29,7 @@ void AppendPeriod(unsigned char* text) {
   text[n + 1] = 0;
 }
 
-// Candidates with this beginning are never offered.
-// Tested on every candidate: four byte comparisons, stopping at the first difference (or NUL).
+// Candidates with this beginning are never offered. Byte by byte: this runs for every candidate.
 bool IsBlockedWord(const unsigned char* text) {
   return text[0] == 'f' && text[1] == 'u' && text[2] == 'c' && text[3] == 'k';
 }

@@ -6,6 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/setup.sh
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash bench/prepare_inputs.sh build/bench/inputs
 for bench in build/bench/bin/*; do
   echo "== $(basename "$bench")"
   "$bench" "$@"

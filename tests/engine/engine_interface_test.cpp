@@ -20,6 +20,15 @@ const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned c
 struct EngineTest : ::testing::Test {
   TempDir dir;
   void* handle = nullptr;
+  // The error kind the checker reports for `text`.
+  unsigned short KindOf(const char* text) {
+    char proposal[256];
+    SCB scb{};
+    scb.text = text;
+    scb.proposal = proposal;
+    SC_SpellCheckBuffer(handle, &scb);
+    return scb.errorKind;
+  }
   void SetUp() override {
     ASSERT_EQ(SC_SpellInit(&handle), SC_OK);
     ASSERT_NE(handle, nullptr);
@@ -43,13 +52,14 @@ TEST_F(EngineTest, CreatedWithListsAndNothingElse) {
 }
 
 TEST_F(EngineTest, UserDictionaryWithoutAFile) {
+  EXPECT_EQ(KindOf("zorbl"), SCB_WORD_NOT_FOUND);
   EXPECT_EQ(SC_SpellAddUdr(handle, U("zorbl")), SC_OK);
-  EXPECT_EQ(engine().FindInUserDictionary(U("Zorbl")), 1);
+  EXPECT_EQ(KindOf("Zorbl zorbl"), SCB_NO_ERROR);
   EXPECT_EQ(SC_SpellCloseUdr(handle, 0), SC_ERR_FILE); // nowhere to save it: kept
   EXPECT_EQ(engine().FindInUserDictionary(U("zorbl")), 1);
   EXPECT_EQ(SC_SpellCloseUdr(handle, 1), SC_OK); // dropped
   EXPECT_EQ(engine().userDictionary, nullptr);
-  EXPECT_EQ(engine().FindInUserDictionary(U("zorbl")), 0);
+  EXPECT_EQ(KindOf("zorbl"), SCB_WORD_NOT_FOUND);
   EXPECT_EQ(SC_SpellAddUdr(handle, U("zorbl")), SC_ERR_NO_LIST);
   EXPECT_EQ(SC_SpellOpenUdr(handle, dir.File16("user.udr").c_str()), SC_ERR_NO_LIST);
   EXPECT_EQ(SC_SpellCloseUdr(handle, 0), SC_OK);
@@ -110,12 +120,14 @@ TEST_F(EngineTest, SkipAndReplaceListsAndTheirFlush) {
   EXPECT_EQ(engine().FindInSkipList(U("zorbl")), 1);
 
   ASSERT_EQ(SC_SpellAddUdr(handle, U("kept")), SC_OK);
+  EXPECT_EQ(KindOf("zorbl kept"), SCB_NO_ERROR);
+  EXPECT_EQ(KindOf("teh"), SCB_AUTO_REPLACE);
   SC_SpellFlushLists(handle);
-  EXPECT_EQ(engine().FindInSkipList(U("zorbl")), 0);
-  EXPECT_EQ(engine().FindReplacement(U("teh")), 0);
-  EXPECT_EQ(engine().FindInUserDictionary(U("kept")), 1);
+  EXPECT_EQ(KindOf("zorbl"), SCB_WORD_NOT_FOUND);
+  EXPECT_EQ(KindOf("teh"), SCB_WORD_NOT_FOUND);
+  EXPECT_EQ(KindOf("kept"), SCB_NO_ERROR);
   EXPECT_EQ(SC_SpellAddSkip(handle, U("zorbl")), SC_OK);
-  EXPECT_EQ(engine().FindInSkipList(U("zorbl")), 1);
+  EXPECT_EQ(KindOf("zorbl"), SCB_NO_ERROR);
 }
 
 TEST(EngineInterface, NullHandlesAndPointers) {
