@@ -257,13 +257,13 @@ private:
 };
 
 // The device's one `T`, made with the device on first use.
-template <class T> T& ServiceOf(Device& device) {
+template <class T> T &ServiceOf(Device &device) {
   static const char tag = 0;
   std::lock_guard guard(device.servicesMutex);
-  auto& slot = device.services[&tag];
+  auto &slot = device.services[&tag];
   if (!slot)
     slot = std::make_shared<T>(device);
-  return *static_cast<T*>(slot.get());
+  return *static_cast<T *>(slot.get());
 }
 
 // Lower-cases ASCII letters only, as class names and list searches compare.

@@ -21,7 +21,7 @@ struct OpenKey {
   std::vector<std::u16string> path;
 };
 
-std::u16string Widen(const std::string& text) {
+std::u16string Widen(const std::string &text) {
   std::u16string out;
   for (unsigned char c : text)
     out.push_back(c);
@@ -30,18 +30,22 @@ std::u16string Widen(const std::string& text) {
 
 class RegistryService {
 public:
-  explicit RegistryService(Device& device) {
+  explicit RegistryService(Device &device) {
     const std::string dir = device.dataDirectory() + "/registry";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    stores_[kClassesRoot] = std::make_unique<RegistryStore>(dir + "/HKEY_CLASSES_ROOT.reg", u"HKEY_CLASSES_ROOT");
-    stores_[kCurrentUser] = std::make_unique<RegistryStore>(dir + "/HKEY_CURRENT_USER.reg", u"HKEY_CURRENT_USER");
-    stores_[kLocalMachine] = std::make_unique<RegistryStore>(dir + "/HKEY_LOCAL_MACHINE.reg", u"HKEY_LOCAL_MACHINE");
+    stores_[kClassesRoot] =
+        std::make_unique<RegistryStore>(dir + "/HKEY_CLASSES_ROOT.reg", u"HKEY_CLASSES_ROOT");
+    stores_[kCurrentUser] =
+        std::make_unique<RegistryStore>(dir + "/HKEY_CURRENT_USER.reg", u"HKEY_CURRENT_USER");
+    stores_[kLocalMachine] =
+        std::make_unique<RegistryStore>(dir + "/HKEY_LOCAL_MACHINE.reg", u"HKEY_LOCAL_MACHINE");
     // Without a file of its own, the classes root names the host's browser as the web's opener.
     const std::string browser = verbalyn::device::HostBrowserCommand();
     if (!browser.empty()) {
       auto tree = std::make_unique<RegistryKey>();
-      RegistryKey& command = tree->ChildOrNew(u"http").ChildOrNew(u"Shell").ChildOrNew(u"Open").ChildOrNew(u"Command");
+      RegistryKey &command =
+          tree->ChildOrNew(u"http").ChildOrNew(u"Shell").ChildOrNew(u"Open").ChildOrNew(u"Command");
       const std::u16string line = Widen(browser) + u" %1";
       RegistryValue value{u"", REG_SZ, {}};
       for (char16_t c : line) {
@@ -55,9 +59,9 @@ public:
     }
   }
 
-  RegistryStore& Store(Root root) { return *stores_[root]; }
+  RegistryStore &Store(Root root) { return *stores_[root]; }
 
-  bool Resolve(HKEY key, OpenKey& out) {
+  bool Resolve(HKEY key, OpenKey &out) {
     if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
       out = OpenKey{static_cast<Root>(reinterpret_cast<ULONG_PTR>(key) & 0xF), {}};
       return true;
@@ -89,11 +93,11 @@ private:
   ULONG_PTR next_ = 1;
 };
 
-RegistryService& Registry() { return verbalyn::device::ServiceOf<RegistryService>(Device::Get()); }
+RegistryService &Registry() { return verbalyn::device::ServiceOf<RegistryService>(Device::Get()); }
 
-const RegistryKey* Walk(const RegistryKey& root, const std::vector<std::u16string>& path) {
-  const RegistryKey* key = &root;
-  for (const auto& part : path) {
+const RegistryKey *Walk(const RegistryKey &root, const std::vector<std::u16string> &path) {
+  const RegistryKey *key = &root;
+  for (const auto &part : path) {
     key = key->Child(part);
     if (key == nullptr)
       return nullptr;
@@ -101,8 +105,8 @@ const RegistryKey* Walk(const RegistryKey& root, const std::vector<std::u16strin
   return key;
 }
 
-RegistryKey* Walk(RegistryKey& root, const std::vector<std::u16string>& path) {
-  return const_cast<RegistryKey*>(Walk(static_cast<const RegistryKey&>(root), path));
+RegistryKey *Walk(RegistryKey &root, const std::vector<std::u16string> &path) {
+  return const_cast<RegistryKey *>(Walk(static_cast<const RegistryKey &>(root), path));
 }
 
 bool NameIsValid(std::u16string_view name) {
@@ -125,18 +129,19 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
   OpenKey base;
   if (!Registry().Resolve(key, base))
     return ERROR_INVALID_HANDLE;
-  for (auto& part : verbalyn::device::SplitKeyPath(Text(subKey)))
+  for (auto &part : verbalyn::device::SplitKeyPath(Text(subKey)))
     base.path.push_back(std::move(part));
   bool exists = false;
-  Registry().Store(base.root).Read([&](const RegistryKey& root) { exists = Walk(root, base.path) != nullptr; });
+  Registry().Store(base.root).Read(
+      [&](const RegistryKey &root) { exists = Walk(root, base.path) != nullptr; });
   if (!exists)
     return ERROR_FILE_NOT_FOUND;
   *result = Registry().Add(std::move(base));
   return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*, PHKEY result,
-                     LPDWORD disposition) {
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES *,
+                     PHKEY result, LPDWORD disposition) {
   if (result == nullptr)
     return ERROR_INVALID_PARAMETER;
   *result = nullptr;
@@ -146,20 +151,22 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SEC
   if (base.root == kClassesRoot)
     return ERROR_ACCESS_DENIED;
   const auto parts = verbalyn::device::SplitKeyPath(Text(subKey));
-  for (const auto& part : parts)
+  for (const auto &part : parts)
     if (!NameIsValid(part))
       return ERROR_INVALID_PARAMETER;
-  for (const auto& part : parts)
+  for (const auto &part : parts)
     base.path.push_back(part);
   LONG error = ERROR_SUCCESS;
   bool created = false;
-  const bool written = Registry().Store(base.root).Change([&](RegistryKey& root) {
-    RegistryKey* at = Walk(root, std::vector<std::u16string>(base.path.begin(), base.path.end() - static_cast<std::ptrdiff_t>(parts.size())));
+  const bool written = Registry().Store(base.root).Change([&](RegistryKey &root) {
+    RegistryKey *at =
+        Walk(root, std::vector<std::u16string>(base.path.begin(),
+                                               base.path.end() - static_cast<std::ptrdiff_t>(parts.size())));
     if (at == nullptr) {
       error = ERROR_FILE_NOT_FOUND; // the key it was asked under has gone
       return false;
     }
-    for (const auto& part : parts) {
+    for (const auto &part : parts) {
       if (at->Child(part) == nullptr)
         created = true;
       at = &at->ChildOrNew(part);
@@ -182,20 +189,20 @@ LONG RegCloseKey(HKEY key) {
   return Registry().Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, BYTE* data, LPDWORD size) {
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, BYTE *data, LPDWORD size) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
   if (data != nullptr && size == nullptr)
     return ERROR_INVALID_PARAMETER;
   LONG result = ERROR_SUCCESS;
-  Registry().Store(open.root).Read([&](const RegistryKey& root) {
-    const RegistryKey* at = Walk(root, open.path);
+  Registry().Store(open.root).Read([&](const RegistryKey &root) {
+    const RegistryKey *at = Walk(root, open.path);
     if (at == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
     }
-    const RegistryValue* value = const_cast<RegistryKey*>(at)->Value(Text(name));
+    const RegistryValue *value = const_cast<RegistryKey *>(at)->Value(Text(name));
     if (value == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
@@ -217,7 +224,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, BYTE* data,
   return result;
 }
 
-LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE *data, DWORD size) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
@@ -226,8 +233,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   if ((data == nullptr && size != 0) || !NameIsValid(Text(name)) || size > (1u << 20))
     return ERROR_INVALID_PARAMETER;
   LONG error = ERROR_SUCCESS;
-  const bool written = Registry().Store(open.root).Change([&](RegistryKey& root) {
-    RegistryKey* at = Walk(root, open.path);
+  const bool written = Registry().Store(open.root).Change([&](RegistryKey &root) {
+    RegistryKey *at = Walk(root, open.path);
     if (at == nullptr) {
       error = ERROR_FILE_NOT_FOUND;
       return false;
@@ -247,8 +254,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   if (open.root == kClassesRoot)
     return ERROR_ACCESS_DENIED;
   LONG error = ERROR_SUCCESS;
-  const bool written = Registry().Store(open.root).Change([&](RegistryKey& root) {
-    RegistryKey* at = Walk(root, open.path);
+  const bool written = Registry().Store(open.root).Change([&](RegistryKey &root) {
+    RegistryKey *at = Walk(root, open.path);
     if (at == nullptr || !at->RemoveValue(Text(name))) {
       error = ERROR_FILE_NOT_FOUND;
       return false;
@@ -270,11 +277,11 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (parts.empty())
     return ERROR_INVALID_PARAMETER;
   LONG error = ERROR_SUCCESS;
-  const bool written = Registry().Store(open.root).Change([&](RegistryKey& root) {
+  const bool written = Registry().Store(open.root).Change([&](RegistryKey &root) {
     std::vector<std::u16string> parentPath = open.path;
     parentPath.insert(parentPath.end(), parts.begin(), parts.end() - 1);
-    RegistryKey* parent = Walk(root, parentPath);
-    RegistryKey* target = parent != nullptr ? parent->Child(parts.back()) : nullptr;
+    RegistryKey *parent = Walk(root, parentPath);
+    RegistryKey *target = parent != nullptr ? parent->Child(parts.back()) : nullptr;
     if (target == nullptr) {
       error = ERROR_FILE_NOT_FOUND;
       return false;
@@ -292,22 +299,23 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
 }
 
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD, LPDWORD subKeys,
-                      LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
-                      LPDWORD maxValueLength, LPDWORD securityDescriptor, FILETIME* lastWriteTime) {
+                      LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                      LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptor,
+                      FILETIME *lastWriteTime) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
   LONG result = ERROR_SUCCESS;
-  Registry().Store(open.root).Read([&](const RegistryKey& root) {
-    const RegistryKey* at = Walk(root, open.path);
+  Registry().Store(open.root).Read([&](const RegistryKey &root) {
+    const RegistryKey *at = Walk(root, open.path);
     if (at == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
     }
     DWORD longestKey = 0, longestName = 0, longestData = 0;
-    for (const auto& [lower, child] : at->subkeys)
+    for (const auto &[lower, child] : at->subkeys)
       longestKey = std::max(longestKey, static_cast<DWORD>(child->name.size()));
-    for (const auto& value : at->values) {
+    for (const auto &value : at->values) {
       longestName = std::max(longestName, static_cast<DWORD>(value.name.size()));
       longestData = std::max(longestData, static_cast<DWORD>(value.data.size()));
     }
@@ -336,15 +344,15 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD, L
 }
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR keyClass,
-                   LPDWORD classLength, FILETIME* lastWriteTime) {
+                   LPDWORD classLength, FILETIME *lastWriteTime) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
   if (name == nullptr || nameLength == nullptr)
     return ERROR_INVALID_PARAMETER;
   LONG result = ERROR_SUCCESS;
-  Registry().Store(open.root).Read([&](const RegistryKey& root) {
-    const RegistryKey* at = Walk(root, open.path);
+  Registry().Store(open.root).Read([&](const RegistryKey &root) {
+    const RegistryKey *at = Walk(root, open.path);
     if (at == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
@@ -354,7 +362,7 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
       result = ERROR_NO_MORE_ITEMS;
       return;
     }
-    const std::u16string& found = sorted[index]->name;
+    const std::u16string &found = sorted[index]->name;
     if (*nameLength < found.size() + 1) {
       result = ERROR_MORE_DATA;
       return;

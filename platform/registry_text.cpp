@@ -14,7 +14,7 @@ constexpr std::string_view kOldHeader = "REGEDIT4";
 
 // UTF-8 to UTF-16; lone surrogates written in three bytes are kept, so that any name the program
 // stored comes back the same. False for bytes that are no UTF-8.
-bool Decode(std::string_view in, std::u16string& out) {
+bool Decode(std::string_view in, std::u16string &out) {
   out.clear();
   for (std::size_t i = 0; i < in.size();) {
     const auto c = static_cast<unsigned char>(in[i]);
@@ -57,7 +57,7 @@ bool Decode(std::string_view in, std::u16string& out) {
   return true;
 }
 
-void Encode(std::u16string_view in, std::string& out) {
+void Encode(std::u16string_view in, std::string &out) {
   for (std::size_t i = 0; i < in.size(); ++i) {
     char32_t code = in[i];
     if (code >= 0xD800 && code < 0xDC00 && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] < 0xE000) {
@@ -84,7 +84,7 @@ void Encode(std::u16string_view in, std::string& out) {
 
 // A quoted string with \\ and \" escapes, starting at `at` (on the opening quote). Moves `at`
 // past the closing quote.
-bool ReadQuoted(std::string_view line, std::size_t& at, std::string& out) {
+bool ReadQuoted(std::string_view line, std::size_t &at, std::string &out) {
   if (at >= line.size() || line[at] != '"')
     return false;
   out.clear();
@@ -115,7 +115,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ReadHexNumber(std::string_view text, DWORD& value) {
+bool ReadHexNumber(std::string_view text, DWORD &value) {
   if (text.empty() || text.size() > 8)
     return false;
   value = 0;
@@ -128,7 +128,7 @@ bool ReadHexNumber(std::string_view text, DWORD& value) {
   return true;
 }
 
-bool ReadHexBytes(std::string_view text, std::vector<BYTE>& out) {
+bool ReadHexBytes(std::string_view text, std::vector<BYTE> &out) {
   out.clear();
   std::size_t at = 0;
   auto skip = [&] {
@@ -177,7 +177,7 @@ std::vector<BYTE> TextBytes(std::u16string_view text) {
 }
 
 // Whether REG_SZ data can be written as a quoted string and read back to the same bytes.
-bool PrintableText(const std::vector<BYTE>& data, std::u16string& text) {
+bool PrintableText(const std::vector<BYTE> &data, std::u16string &text) {
   if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 1] != 0 || data[data.size() - 2] != 0)
     return false;
   text.clear();
@@ -200,7 +200,7 @@ bool PrintableText(const std::vector<BYTE>& data, std::u16string& text) {
   return true;
 }
 
-void Quote(std::u16string_view text, std::string& out) {
+void Quote(std::u16string_view text, std::string &out) {
   out.push_back('"');
   std::string bytes;
   Encode(text, bytes);
@@ -214,12 +214,13 @@ void Quote(std::u16string_view text, std::string& out) {
 
 // Names must survive a round trip through a line of text: no line breaks, no NUL.
 bool NameFits(std::u16string_view name) {
-  return std::none_of(name.begin(), name.end(), [](char16_t c) { return c == 0 || c == u'\r' || c == u'\n'; });
+  return std::none_of(name.begin(), name.end(),
+                      [](char16_t c) { return c == 0 || c == u'\r' || c == u'\n'; });
 }
 
-void FormatKey(const RegistryKey& key, const std::string& path, std::string& out) {
+void FormatKey(const RegistryKey &key, const std::string &path, std::string &out) {
   out += "[" + path + "]\n";
-  for (const RegistryValue& value : key.values) {
+  for (const RegistryValue &value : key.values) {
     if (value.name.empty())
       out += "@";
     else
@@ -230,7 +231,8 @@ void FormatKey(const RegistryKey& key, const std::string& path, std::string& out
       Quote(text, out);
     } else if (value.type == 4 && value.data.size() == 4) {
       const DWORD number = static_cast<DWORD>(value.data[0]) | (static_cast<DWORD>(value.data[1]) << 8) |
-                           (static_cast<DWORD>(value.data[2]) << 16) | (static_cast<DWORD>(value.data[3]) << 24);
+                           (static_cast<DWORD>(value.data[2]) << 16) |
+                           (static_cast<DWORD>(value.data[3]) << 24);
       char buffer[20];
       std::snprintf(buffer, sizeof buffer, "dword:%08x", number);
       out += buffer;
@@ -254,7 +256,7 @@ void FormatKey(const RegistryKey& key, const std::string& path, std::string& out
     out += "\n";
   }
   out += "\n";
-  for (const RegistryKey* child : key.SortedSubkeys()) {
+  for (const RegistryKey *child : key.SortedSubkeys()) {
     std::string name;
     Encode(child->name, name);
     FormatKey(*child, path + "\\" + name, out);
@@ -263,13 +265,13 @@ void FormatKey(const RegistryKey& key, const std::string& path, std::string& out
 
 } // namespace
 
-RegistryKey* RegistryKey::Child(std::u16string_view childName) const {
+RegistryKey *RegistryKey::Child(std::u16string_view childName) const {
   auto it = subkeys.find(Lower(childName));
   return it == subkeys.end() ? nullptr : it->second.get();
 }
 
-RegistryKey& RegistryKey::ChildOrNew(std::u16string_view childName) {
-  auto& slot = subkeys[Lower(childName)];
+RegistryKey &RegistryKey::ChildOrNew(std::u16string_view childName) {
+  auto &slot = subkeys[Lower(childName)];
   if (!slot) {
     slot = std::make_unique<RegistryKey>();
     slot->name = childName;
@@ -277,15 +279,15 @@ RegistryKey& RegistryKey::ChildOrNew(std::u16string_view childName) {
   return *slot;
 }
 
-RegistryValue* RegistryKey::Value(std::u16string_view valueName) {
-  for (RegistryValue& value : values)
+RegistryValue *RegistryKey::Value(std::u16string_view valueName) {
+  for (RegistryValue &value : values)
     if (EqualsIgnoreCase(value.name, valueName))
       return &value;
   return nullptr;
 }
 
 void RegistryKey::SetValue(RegistryValue value) {
-  if (RegistryValue* existing = Value(value.name)) {
+  if (RegistryValue *existing = Value(value.name)) {
     existing->type = value.type;
     existing->data = std::move(value.data);
     return;
@@ -295,15 +297,15 @@ void RegistryKey::SetValue(RegistryValue value) {
 
 bool RegistryKey::RemoveValue(std::u16string_view valueName) {
   const auto before = values.size();
-  std::erase_if(values, [&](const RegistryValue& value) { return EqualsIgnoreCase(value.name, valueName); });
+  std::erase_if(values, [&](const RegistryValue &value) { return EqualsIgnoreCase(value.name, valueName); });
   return values.size() != before;
 }
 
-std::vector<const RegistryKey*> RegistryKey::SortedSubkeys() const {
-  std::vector<const RegistryKey*> sorted;
-  for (const auto& [lower, child] : subkeys)
+std::vector<const RegistryKey *> RegistryKey::SortedSubkeys() const {
+  std::vector<const RegistryKey *> sorted;
+  for (const auto &[lower, child] : subkeys)
     sorted.push_back(child.get());
-  std::sort(sorted.begin(), sorted.end(), [](const RegistryKey* a, const RegistryKey* b) {
+  std::sort(sorted.begin(), sorted.end(), [](const RegistryKey *a, const RegistryKey *b) {
     const int order = CompareIgnoreCase(a->name, b->name);
     return order != 0 ? order < 0 : a->name < b->name;
   });
@@ -314,15 +316,15 @@ std::unique_ptr<RegistryKey> RegistryKey::Clone() const {
   auto copy = std::make_unique<RegistryKey>();
   copy->name = name;
   copy->values = values;
-  for (const auto& [lower, child] : subkeys)
+  for (const auto &[lower, child] : subkeys)
     copy->subkeys[lower] = child->Clone();
   return copy;
 }
 
-bool RegistryKey::SameAs(const RegistryKey& other) const {
+bool RegistryKey::SameAs(const RegistryKey &other) const {
   if (name != other.name || values != other.values || subkeys.size() != other.subkeys.size())
     return false;
-  for (const auto& [lower, child] : subkeys) {
+  for (const auto &[lower, child] : subkeys) {
     auto it = other.subkeys.find(lower);
     if (it == other.subkeys.end() || !child->SameAs(*it->second))
       return false;
@@ -348,10 +350,11 @@ std::vector<std::u16string> SplitKeyPath(std::u16string_view path) {
 }
 
 std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16string_view rootName,
-                                               RegistryParseError& error) {
+                                               RegistryParseError &error) {
   // A file saved as UTF-16 is turned into UTF-8 first.
   std::string converted;
-  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
+      static_cast<unsigned char>(text[1]) == 0xFE) {
     std::u16string wide;
     for (std::size_t i = 2; i + 1 < text.size(); i += 2)
       wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
@@ -368,7 +371,7 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
 
   auto root = std::make_unique<RegistryKey>();
   root->name = rootName;
-  RegistryKey* current = nullptr;
+  RegistryKey *current = nullptr;
   bool sawHeader = false;
   int lineNumber = 0;
   auto fail = [&](std::string reason) {
@@ -383,7 +386,8 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
     ++lineNumber;
     for (;;) {
       const std::size_t end = text.find('\n', at);
-      std::string_view raw = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+      std::string_view raw =
+          text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
       at = end == std::string_view::npos ? text.size() + 1 : end + 1;
       std::string_view line = Trim(raw);
       if (!line.empty() && line.back() == '\\' && at <= text.size()) {
@@ -419,7 +423,7 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
       if (std::count(path.begin(), path.end(), u'\\') + 1 != static_cast<std::ptrdiff_t>(parts.size()))
         return fail("an empty key name");
       if (remove) {
-        RegistryKey* parent = root.get();
+        RegistryKey *parent = root.get();
         for (std::size_t i = 1; parent != nullptr && i + 1 < parts.size(); ++i)
           parent = parent->Child(parts[i]);
         if (parent != nullptr && parts.size() > 1)
@@ -479,8 +483,8 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
       if (!ReadHexNumber(data.substr(6), number))
         return fail("a dword value that is not 1 to 8 hex digits");
       value.type = 4;
-      value.data = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8), static_cast<BYTE>(number >> 16),
-                    static_cast<BYTE>(number >> 24)};
+      value.data = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
+                    static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)};
     } else if (data.substr(0, 4) == "hex:" || data.substr(0, 4) == "hex(") {
       std::size_t colon = 3;
       value.type = 3;
@@ -503,7 +507,7 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
   return root;
 }
 
-std::string FormatRegistryText(const RegistryKey& root, std::u16string_view rootName) {
+std::string FormatRegistryText(const RegistryKey &root, std::u16string_view rootName) {
   std::string out(kHeader);
   out += "\n\n";
   std::string name;
@@ -511,7 +515,7 @@ std::string FormatRegistryText(const RegistryKey& root, std::u16string_view root
   if (!root.values.empty())
     FormatKey(root, name, out);
   else
-    for (const RegistryKey* child : root.SortedSubkeys()) {
+    for (const RegistryKey *child : root.SortedSubkeys()) {
       std::string childName;
       Encode(child->name, childName);
       FormatKey(*child, name + "\\" + childName, out);
