@@ -36,13 +36,7 @@ public:
   std::size_t next = 0;
 };
 
-class ThreadObject final : public KernelObject {
-public:
-  std::mutex mutex;
-  std::condition_variable doneChanged;
-  bool done = false;
-  DWORD exitCode = STILL_ACTIVE;
-};
+class ThreadObject final : public verbalyn::device::WaitableObject {};
 
 DWORD FromErrno(int error) {
   switch (error) {
@@ -294,11 +288,7 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES *, std::size_t, LPTHREAD_START_ROUTINE s
   auto id = started.get_future();
   std::thread([object, start, parameter, &started] {
     started.set_value(GetCurrentThreadId());
-    const DWORD code = start(parameter);
-    std::lock_guard guard(object->mutex);
-    object->exitCode = code;
-    object->done = true;
-    object->doneChanged.notify_all();
+    object->Finish(start(parameter));
   }).detach();
   const DWORD assigned = id.get();
   if (threadId != nullptr)
@@ -307,25 +297,15 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES *, std::size_t, LPTHREAD_START_ROUTINE s
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  auto thread = Kernel().Find<ThreadObject>(handle);
-  if (!thread)
+  auto object = Kernel().Find<verbalyn::device::WaitableObject>(handle);
+  if (!object)
     return WAIT_FAILED;
-  std::unique_lock lock(thread->mutex);
-  if (milliseconds == INFINITE) {
-    thread->doneChanged.wait(lock, [&] { return thread->done; });
-    return WAIT_OBJECT_0;
-  }
-  return thread->doneChanged.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                      [&] { return thread->done; })
-             ? WAIT_OBJECT_0
-             : WAIT_TIMEOUT;
+  return object->Wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
-  auto thread = Kernel().Find<ThreadObject>(handle);
-  if (!thread || exitCode == nullptr)
+  auto object = Kernel().Find<verbalyn::device::WaitableObject>(handle);
+  if (!object || exitCode == nullptr)
     return FALSE;
-  std::lock_guard guard(thread->mutex);
-  *exitCode = thread->exitCode;
-  return TRUE;
+  return object->ExitCode(*exitCode) ? TRUE : FALSE;
 }

@@ -5,6 +5,28 @@
 
 namespace verbalyn::device {
 
+void WaitableObject::Finish(DWORD code) {
+  std::lock_guard guard(mutex_);
+  exitCode_ = code;
+  done_ = true;
+  doneChanged_.notify_all();
+}
+
+bool WaitableObject::Wait(DWORD milliseconds) {
+  std::unique_lock lock(mutex_);
+  if (milliseconds == 0xFFFFFFFF) {
+    doneChanged_.wait(lock, [&] { return done_; });
+    return true;
+  }
+  return doneChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done_; });
+}
+
+bool WaitableObject::ExitCode(DWORD &code) {
+  std::lock_guard guard(mutex_);
+  code = exitCode_;
+  return true;
+}
+
 HANDLE KernelObjects::Add(std::shared_ptr<KernelObject> object) {
   std::lock_guard guard(mutex_);
   HANDLE handle = reinterpret_cast<HANDLE>((next_++) << 4);
@@ -26,6 +48,34 @@ bool KernelObjects::Remove(HANDLE handle) {
 }
 
 KernelObjects &Kernel() { return ServiceOf<KernelObjects>(Device::Get()); }
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return out;
+}
 
 bool ToHostPath(LPCWSTR path, std::string &out) {
   out.clear();

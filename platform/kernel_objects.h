@@ -2,6 +2,7 @@
 // CloseHandle closes any of them and a stale handle is refused rather than reused.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,21 @@ class Device;
 class KernelObject {
 public:
   virtual ~KernelObject() = default;
+};
+
+// An object that can be waited for: a thread or a process, done once it ended.
+class WaitableObject : public KernelObject {
+public:
+  void Finish(DWORD code);
+  // True when it ended within `milliseconds` (0xFFFFFFFF: no limit).
+  bool Wait(DWORD milliseconds);
+  bool ExitCode(DWORD &code);
+
+private:
+  std::mutex mutex_;
+  std::condition_variable doneChanged_;
+  bool done_ = false;
+  DWORD exitCode_ = 259;
 };
 
 class KernelObjects {

@@ -23,7 +23,7 @@ using verbalyn::device::Device;
 
 namespace {
 
-class ProcessObject final : public verbalyn::device::KernelObject {
+class ProcessObject final : public verbalyn::device::WaitableObject {
 public:
   pid_t pid = 0;
 };
@@ -259,15 +259,16 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
-  std::thread([pid] {
+  auto object = std::make_shared<ProcessObject>();
+  object->pid = pid;
+  std::thread([pid, object] {
     int status = 0;
     ::waitpid(pid, &status, 0);
+    object->Finish(WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1);
   }).detach();
   if (process != nullptr) {
-    auto object = std::make_shared<ProcessObject>();
-    object->pid = pid;
     process->hProcess = verbalyn::device::Kernel().Add(object);
-    process->hThread = verbalyn::device::Kernel().Add(std::make_shared<ProcessObject>());
+    process->hThread = verbalyn::device::Kernel().Add(object);
     process->dwProcessId = static_cast<DWORD>(pid);
     process->dwThreadId = 0;
   }
