@@ -171,6 +171,8 @@ public:
   static Device &Get();
   // Replaces the process's device (tests: a fresh one each); null removes it.
   static void Install(std::unique_ptr<Device> device);
+  // Drops every window (and with it every control's state) without sending a message.
+  void TearDown();
 
   Clock &clock() { return *clock_; }
   const std::string &dataDirectory() const { return dataDirectory_; }

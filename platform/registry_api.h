@@ -3,6 +3,9 @@
 // directory; the classes root is read only. Every call answers ERROR_SUCCESS or an error code.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "platform/types.h"
 
 using REGSAM = DWORD;
@@ -75,3 +78,9 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD re
 // room for the terminator, and comes back as the name's length without it.
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved, LPWSTR keyClass,
                    LPDWORD classLength, FILETIME *lastWriteTime);
+
+namespace verbalyn::device {
+// Makes RegSetValueExW fail with ERROR_WRITE_FAULT for the values `fails` picks, as storage that
+// is full or broken would; an empty function ends it. For tests of what a program does then.
+void SetRegistryWriteFault(std::function<bool(std::u16string_view valueName)> fails);
+} // namespace verbalyn::device

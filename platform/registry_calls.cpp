@@ -61,6 +61,14 @@ public:
 
   RegistryStore &Store(Root root) { return *stores_[root]; }
 
+  std::mutex faultMutex;
+  std::function<bool(std::u16string_view)> writeFault;
+
+  bool WriteFails(std::u16string_view name) {
+    std::lock_guard guard(faultMutex);
+    return writeFault && writeFault(name);
+  }
+
   bool Resolve(HKEY key, OpenKey &out) {
     if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
       out = OpenKey{static_cast<Root>(reinterpret_cast<ULONG_PTR>(key) & 0xF), {}};
@@ -232,6 +240,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE *data,
     return ERROR_ACCESS_DENIED;
   if ((data == nullptr && size != 0) || !NameIsValid(Text(name)) || size > (1u << 20))
     return ERROR_INVALID_PARAMETER;
+  if (Registry().WriteFails(Text(name)))
+    return ERROR_WRITE_FAULT;
   LONG error = ERROR_SUCCESS;
   const bool written = Registry().Store(open.root).Change([&](RegistryKey &root) {
     RegistryKey *at = Walk(root, open.path);
@@ -379,3 +389,10 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
   });
   return result;
 }
+
+namespace verbalyn::device {
+void SetRegistryWriteFault(std::function<bool(std::u16string_view valueName)> fails) {
+  std::lock_guard guard(Registry().faultMutex);
+  Registry().writeFault = std::move(fails);
+}
+} // namespace verbalyn::device

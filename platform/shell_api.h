@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/file_api.h"
 #include "platform/types.h"
@@ -95,4 +96,7 @@ namespace verbalyn::device {
 void SetFileOpener(std::function<bool(const std::u16string &path)> opener);
 // The target a shortcut file starts, or empty when the file is no shortcut.
 std::u16string ReadShortcut(const std::u16string &shortcutPath);
+// What the device starts when it restarts: the targets of the shortcuts in its start-up folder,
+// in the order of their file names.
+std::vector<std::u16string> StartupPrograms();
 } // namespace verbalyn::device

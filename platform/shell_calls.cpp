@@ -1,4 +1,5 @@
 // The shell of the device.
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -145,6 +146,22 @@ std::u16string ReadShortcut(const std::u16string &shortcutPath) {
   return FromHostPath(target);
 }
 
+std::vector<std::u16string> StartupPrograms() {
+  std::string folder;
+  FolderPath(CSIDL_STARTUP, folder);
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+    if (entry.path().extension() == ".lnk")
+      names.push_back(entry.path().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::u16string> programs;
+  for (const auto &name : names)
+    if (auto target = ReadShortcut(FromHostPath(name)); !target.empty())
+      programs.push_back(std::move(target));
+  return programs;
+}
+
 } // namespace verbalyn::device
 
 DWORD GetModuleFileNameW(HMODULE, LPWSTR path, DWORD capacity) {
@@ -164,9 +181,10 @@ BOOL SHGetSpecialFolderPath(HWND, LPWSTR path, int folder, BOOL create) {
   std::string host;
   if (path == nullptr || !FolderPath(folder, host))
     return FALSE;
+  // The device's folders always exist, as they do on a phone; `create` has nothing left to do.
+  (void)create;
   std::error_code error;
-  if (create)
-    std::filesystem::create_directories(host, error);
+  std::filesystem::create_directories(host, error);
   verbalyn::device::CopyText(verbalyn::device::FromHostPath(host), path, 260);
   return TRUE;
 }

@@ -130,6 +130,17 @@ TEST_F(RegistryTest, ShortBufferIsLeftAloneAndTheSizeReported) {
   EXPECT_EQ(value, 7u);
 }
 
+TEST_F(RegistryTest, WriteFaultFailsTheChosenValuesOnly) {
+  HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Quorvane\\Verbalyn\\Settings");
+  device::SetRegistryWriteFault([](std::u16string_view name) { return name == u"IgnoreCaps"; });
+  DWORD one = 1;
+  EXPECT_EQ(RegSetValueExW(key, u"IgnoreCaps", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&one), 4),
+            ERROR_WRITE_FAULT);
+  SetDword(key, u"CheckAll", 1);
+  device::SetRegistryWriteFault({});
+  SetDword(key, u"IgnoreCaps", 1);
+}
+
 TEST_F(RegistryTest, ClassesRootIsReadOnly) {
   HKEY key = nullptr;
   EXPECT_EQ(

@@ -33,6 +33,7 @@ TEST_F(ShellTest, StartupFolderThroughItemListsAndShortcutsInIt) {
   WCHAR target[] = u"/opt/verbalyn/VerbalynSP.exe";
   ASSERT_TRUE(SHCreateShortcut(shortcut.data(), target));
   EXPECT_EQ(device::ReadShortcut(shortcut), target);
+  EXPECT_EQ(device::StartupPrograms(), std::vector<std::u16string>{target});
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(shortcut.c_str(), &found);
   EXPECT_NE(search, INVALID_HANDLE_VALUE);
