@@ -388,7 +388,8 @@ BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD toRead, LPDWORD rea
   const std::size_t n = std::min<std::size_t>(available, toRead);
   std::memcpy(buffer, request->body.data() + request->taken, n);
   request->taken += n;
-  if (request->taken > RequestObject::kLimit) { // drop what was read, so the buffer stays bounded
+  // Drops what was read, so the buffer stays bounded and the transfer can go on.
+  if (request->taken == request->body.size() || request->taken > RequestObject::kLimit) {
     request->body.erase(0, request->taken);
     request->taken = 0;
   }

@@ -70,6 +70,27 @@ TEST_F(NetworkTest, TransferInReadsOf2048BytesWithTheUserAgent) {
   EXPECT_FALSE(InternetCloseHandle(request));
 }
 
+TEST_F(NetworkTest, ReaderThatFallsBehindStillGetsTheWholeBody) {
+  // Far more than the transfer buffers ahead of its reader: the server is held back, not dropped.
+  std::string body(1024 * 1024 + 3, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i)
+    body[i] = static_cast<char>(i * 7);
+  server_.Serve("/big.cab", body);
+  HINTERNET internet = InternetOpenW(u"agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  const std::u16string url = Wide(server_.Url("/big.cab"));
+  HINTERNET request = InternetOpenUrlW(internet, url.c_str(), nullptr, 0, 0, 0);
+  ASSERT_NE(request, nullptr);
+  std::string received;
+  char buffer[2048];
+  DWORD read = 0;
+  while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0)
+    received.append(buffer, read);
+  EXPECT_EQ(received.size(), body.size());
+  EXPECT_TRUE(received == body);
+  InternetCloseHandle(request);
+  InternetCloseHandle(internet);
+}
+
 TEST_F(NetworkTest, MissingFileCannotBeOpened) {
   HINTERNET internet = InternetOpenW(u"agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   const std::u16string url = Wide(server_.Url("/install/verbalyn/none.cab"));
