@@ -156,11 +156,10 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE *dialogTempl
   element.text = dialogTemplate->caption != nullptr ? dialogTemplate->caption : u"";
   if (!s->ended)
     Device::Get().ModalOpened(element);
-  const bool quit =
-      !verbalyn::device::RunModalLoop([&] { return !IsWindow(dialog) || s->ended; },
-                                      [&](MSG &msg) { return IsDialogMessageW(dialog, &msg) != 0; });
-  const INT_PTR result = IsWindow(dialog) ? (s->ended ? s->result : IDCANCEL) : IDCANCEL;
-  (void)quit;
+  // A WM_QUIT that comes meanwhile ends the dialog as Cancel would, and goes on to the loop outside.
+  verbalyn::device::RunModalLoop([&] { return !IsWindow(dialog) || s->ended; },
+                                 [&](MSG &msg) { return IsDialogMessageW(dialog, &msg) != 0; });
+  const INT_PTR result = IsWindow(dialog) && s->ended ? s->result : IDCANCEL;
   if (ownerWasEnabled && IsWindow(owner))
     EnableWindow(owner, TRUE);
   DestroyWindow(dialog);
