@@ -3,6 +3,7 @@
 #include "platform/device_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/messages.h"
@@ -14,8 +15,19 @@ namespace verbalyn::device {
 
 namespace {
 
-std::mutex g_installMutex;
-std::unique_ptr<Device> g_device;
+// The process's device. Made on first use and kept in function statics, so that an object of
+// static storage that uses the device while it is made (the settings store does) is destroyed
+// before the device is.
+struct Installed {
+  std::mutex mutex;
+  std::unique_ptr<Device> owner;
+  std::atomic<Device *> current{nullptr};
+};
+
+Installed &TheInstalled() {
+  static Installed installed;
+  return installed;
+}
 
 std::string DefaultDataDirectory() {
   if (const char *home = std::getenv("VERBALYN_HOME"); home != nullptr && *home != '\0')
@@ -59,20 +71,40 @@ Device::~Device() {
 }
 
 Device &Device::Get() {
-  std::lock_guard guard(g_installMutex);
-  if (!g_device)
-    g_device = std::make_unique<Device>(Options{});
-  return *g_device;
+  Installed &installed = TheInstalled();
+  if (Device *device = installed.current.load())
+    return *device;
+  std::lock_guard guard(installed.mutex);
+  if (installed.current.load() == nullptr) {
+    installed.owner = std::make_unique<Device>(Options{});
+    installed.current = installed.owner.get();
+  }
+  return *installed.current.load();
 }
 
 void Device::Install(std::unique_ptr<Device> device) {
-  std::unique_ptr<Device> old;
-  {
-    std::lock_guard guard(g_installMutex);
-    old = std::move(g_device);
-    g_device = std::move(device);
-  }
+  Installed &installed = TheInstalled();
+  std::lock_guard guard(installed.mutex);
+  // The windows go while their device is still the current one: their controls' last calls
+  // (fonts, menus) land on it and not on a device made afresh.
+  if (installed.owner)
+    installed.owner->TearDown();
+  std::unique_ptr<Device> old = std::move(installed.owner);
+  installed.owner = std::move(device);
+  installed.current = installed.owner.get();
   old.reset();
+}
+
+void Device::TearDown() {
+  std::map<HWND, std::unique_ptr<Window>> gone;
+  {
+    Lock lock(mutex);
+    gone.swap(windows);
+    topLevel.clear();
+    timers.clear();
+    focus = active = foreground = nullptr;
+  }
+  gone.clear();
 }
 
 void Device::SetOperator(std::shared_ptr<Operator> op) {

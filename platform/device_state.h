@@ -171,6 +171,8 @@ public:
   static Device &Get();
   // Replaces the process's device (tests: a fresh one each); null removes it.
   static void Install(std::unique_ptr<Device> device);
+  // Drops every window (and with it every control's state) without sending a message.
+  void TearDown();
 
   Clock &clock() { return *clock_; }
   const std::string &dataDirectory() const { return dataDirectory_; }
@@ -241,6 +243,10 @@ public:
   // when it took the event (the soft-key bar takes its keys this way).
   std::function<bool(const InputEvent &event)> keyInterceptor;
 
+  // Services made on first use and kept for the device's life (registry, files, network, ...).
+  std::mutex servicesMutex;
+  std::map<const void *, std::shared_ptr<void>> services;
+
 private:
   std::unique_ptr<Clock> clock_;
   std::string dataDirectory_;
@@ -251,6 +257,16 @@ private:
   std::uintptr_t nextDc_ = 1;
   DWORD nextThreadId_ = 1;
 };
+
+// The device's one `T`, made with the device on first use.
+template <class T> T &ServiceOf(Device &device) {
+  static const char tag = 0;
+  std::lock_guard guard(device.servicesMutex);
+  auto &slot = device.services[&tag];
+  if (!slot)
+    slot = std::make_shared<T>(device);
+  return *static_cast<T *>(slot.get());
+}
 
 // Lower-cases ASCII letters only, as class names and list searches compare.
 std::u16string Lower(std::u16string_view text);

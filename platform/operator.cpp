@@ -1,6 +1,8 @@
 // The scripted operator and the keypad actions it and the tests use.
 #include "platform/operator.h"
 
+#include "platform/dialog_api.h"
+#include "platform/menu_api.h"
 #include "platform/window_api.h"
 
 namespace verbalyn::device {
@@ -68,6 +70,49 @@ void TypeText(std::u16string_view text) {
     up.up = true;
     PushInput({down, up});
   }
+}
+
+bool ChooseMenuCommand(const ModalElement &menu, UINT command) {
+  // The menu opens with its first enabled item lit; Down steps over separators and grayed items.
+  int downs = -1;
+  const int count = GetMenuItemCount(menu.menu);
+  for (int i = 0; i < count; ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_STATE | MIIM_TYPE;
+    if (!GetMenuItemInfoW(menu.menu, static_cast<UINT>(i), TRUE, &info))
+      return false;
+    if ((info.fType & MFT_SEPARATOR) || (info.fState & MFS_GRAYED))
+      continue;
+    ++downs;
+    if (info.wID == command) {
+      for (int k = 0; k < downs; ++k)
+        PressKey(VK_DOWN);
+      PressKey(VK_RETURN);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DismissMenu() { PressKey(VK_TBACK); }
+
+bool AnswerMessageBox(const ModalElement &box, int answer) {
+  const UINT type = box.flags & MB_TYPEMASK;
+  const bool twoKeys = type == MB_YESNO || type == MB_OKCANCEL || type == MB_YESNOCANCEL;
+  if (answer == IDOK || answer == IDYES) {
+    PressKey(VK_TSOFT1);
+    return true;
+  }
+  if (twoKeys && (answer == IDNO || (answer == IDCANCEL && type == MB_OKCANCEL))) {
+    PressKey(VK_TSOFT2);
+    return true;
+  }
+  if (answer == IDCANCEL) {
+    PressKey(VK_TBACK);
+    return true;
+  }
+  return false;
 }
 
 } // namespace verbalyn::device

@@ -55,4 +55,11 @@ void ReleaseKey(BYTE vk);
 // Types `text` as Unicode key events, one press per unit.
 void TypeText(std::u16string_view text);
 
+// What a person does with a modal element, by its keys: in an open menu, moves down to the
+// enabled item with `command` and presses Action (false when the menu has no such enabled item);
+// Back dismisses it. A message box is answered with the soft key (or Back) that gives `answer`.
+bool ChooseMenuCommand(const ModalElement &menu, UINT command);
+void DismissMenu();
+bool AnswerMessageBox(const ModalElement &box, int answer);
+
 } // namespace verbalyn::device

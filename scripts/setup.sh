@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev # the device's HTTP client
   wamerican # the English word list the default dictionary is built from
   emacs-nox # the editor the ispell pipe is tested with
 )

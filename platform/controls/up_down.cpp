@@ -52,6 +52,8 @@ LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     Attach(window, *s, wParam != 0 ? reinterpret_cast<HWND>(wParam) : s->buddy);
     return reinterpret_cast<LRESULT>(previous);
   }
+  case WM_GETDLGCODE:
+    return DLGC_STATIC; // the spinner is turned through its list, never focused itself
   case UDM_GETBUDDY:
     return reinterpret_cast<LRESULT>(s->buddy);
   case UDM_SETRANGE:

@@ -1,6 +1,8 @@
 // The headless device fixture.
 #include "tests/platform/device_fixture.h"
 
+#include "platform/shell_api.h"
+
 namespace verbalyn::testing {
 
 namespace {
@@ -15,6 +17,8 @@ HeadlessDevice::HeadlessDevice() : operator_(std::make_shared<device::ScriptedOp
   options.dataDirectory = data_.path();
   device::Device::Install(std::make_unique<device::Device>(std::move(options)));
   device::Device::Get().SetOperator(operator_);
+  // Files handed to the shell are not opened on the host during tests.
+  device::SetFileOpener([](const std::u16string &) { return false; });
 }
 
 HeadlessDevice::~HeadlessDevice() { device::Device::Install(nullptr); }

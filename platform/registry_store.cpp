@@ -1,0 +1,149 @@
+// The registry's files: locking, re-reading when another process changed them, atomic writes, and
+// damaged files set aside.
+#include "platform/registry_store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace verbalyn::device {
+
+namespace {
+
+// The lock of a root's file, held for one read or change. A separate lock file keeps the lock
+// across the rename that replaces the data file.
+class FileLock {
+public:
+  explicit FileLock(const std::string &path) {
+    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FileLock() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  FileLock(const FileLock &) = delete;
+  FileLock &operator=(const FileLock &) = delete;
+
+private:
+  int fd_ = -1;
+};
+
+bool ReadAll(const std::string &path, std::string &text) {
+  FILE *file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr)
+    return false;
+  char buffer[8192];
+  std::size_t n;
+  text.clear();
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    text.append(buffer, n);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+bool WriteAtomically(const std::string &path, const std::string &text) {
+  const std::string temporary = path + ".new-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+    return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+} // namespace
+
+RegistryStore::RegistryStore(std::string path, std::u16string rootName)
+    : path_(std::move(path)), rootName_(std::move(rootName)) {}
+
+void RegistryStore::SetDefaultTree(std::unique_ptr<RegistryKey> tree) {
+  std::lock_guard guard(mutex_);
+  defaultTree_ = std::move(tree);
+  stamp_ = Stamp{};
+  tree_.reset();
+}
+
+RegistryStore::Stamp RegistryStore::StampOfFile() const {
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0)
+    return Stamp{};
+  return Stamp{static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+               static_cast<long long>(info.st_size), static_cast<long long>(info.st_ino)};
+}
+
+void RegistryStore::RefreshLocked() {
+  const Stamp now = StampOfFile();
+  if (tree_ && now == stamp_)
+    return;
+  stamp_ = now;
+  std::string text;
+  if (now.inode < 0 || !ReadAll(path_, text)) {
+    tree_ = defaultTree_ ? defaultTree_->Clone() : std::make_unique<RegistryKey>();
+    tree_->name = rootName_;
+    return;
+  }
+  RegistryParseError error;
+  tree_ = ParseRegistryText(text, rootName_, error);
+  if (tree_)
+    return;
+  // A damaged file is kept aside for a person to look at, and the root starts empty. Said once.
+  std::string aside = path_ + ".damaged";
+  for (int n = 1; std::filesystem::exists(aside); ++n)
+    aside = path_ + ".damaged." + std::to_string(n);
+  const bool moved = ::rename(path_.c_str(), aside.c_str()) == 0;
+  if (!reportedDamage_) {
+    std::fprintf(stderr, "verbalyn: the registry file %s is damaged (line %d: %s); %s%s\n", path_.c_str(),
+                 error.line, error.reason.c_str(), moved ? "it was kept as " : "it could not be moved aside",
+                 moved ? aside.c_str() : "");
+    reportedDamage_ = true;
+  }
+  tree_ = std::make_unique<RegistryKey>();
+  tree_->name = rootName_;
+  stamp_ = StampOfFile();
+}
+
+void RegistryStore::Read(const std::function<void(const RegistryKey &root)> &read) {
+  std::lock_guard guard(mutex_);
+  FileLock lock(path_);
+  RefreshLocked();
+  read(*tree_);
+}
+
+bool RegistryStore::Change(const std::function<bool(RegistryKey &root)> &change) {
+  std::lock_guard guard(mutex_);
+  FileLock lock(path_);
+  RefreshLocked();
+  auto changed = tree_->Clone();
+  if (!change(*changed))
+    return true;
+  if (!WriteAtomically(path_, FormatRegistryText(*changed, rootName_)))
+    return false;
+  tree_ = std::move(changed);
+  stamp_ = StampOfFile();
+  return true;
+}
+
+} // namespace verbalyn::device

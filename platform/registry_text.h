@@ -1,0 +1,58 @@
+// The registry's key tree and its text form: the registry export format ("Windows Registry Editor
+// Version 5.00", [key] sections, "name"=value lines), which a person can read and edit. One file
+// holds one root.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace verbalyn::device {
+
+struct RegistryValue {
+  std::u16string name; // empty: the key's default value
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  bool operator==(const RegistryValue &) const = default;
+};
+
+struct RegistryKey {
+  std::u16string name;
+  std::vector<RegistryValue> values;                              // in the order they were first set
+  std::map<std::u16string, std::unique_ptr<RegistryKey>> subkeys; // by lower-cased name
+
+  RegistryKey *Child(std::u16string_view name) const;
+  RegistryKey &ChildOrNew(std::u16string_view name);
+  RegistryValue *Value(std::u16string_view name);
+  void SetValue(RegistryValue value);
+  bool RemoveValue(std::u16string_view name);
+  // Subkeys in enumeration order: by name, letter case ignored.
+  std::vector<const RegistryKey *> SortedSubkeys() const;
+  std::unique_ptr<RegistryKey> Clone() const;
+  bool SameAs(const RegistryKey &other) const;
+};
+
+struct RegistryParseError {
+  int line = 0;
+  std::string reason;
+};
+
+// Parses the text of a root's file (UTF-8, or UTF-16 LE with its byte-order mark). `rootName` is
+// the name every section must start with, such as "HKEY_CURRENT_USER". Anything that is not a
+// header, a section, a value line, a comment or a blank line makes the whole file damaged.
+std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16string_view rootName,
+                                               RegistryParseError &error);
+
+// The text of a root's tree, which ParseRegistryText reads back to the same tree.
+std::string FormatRegistryText(const RegistryKey &root, std::u16string_view rootName);
+
+// Key paths: components between backslashes, empty ones dropped.
+std::vector<std::u16string> SplitKeyPath(std::u16string_view path);
+
+} // namespace verbalyn::device

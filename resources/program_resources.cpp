@@ -1,0 +1,24 @@
+// The program's resource table, given to its module when the program is loaded.
+#include "resources/program_resources.h"
+
+namespace verbalyn {
+
+namespace {
+const IconResource kIcons[] = {{101}};
+} // namespace
+
+const ModuleResources &ProgramResources() {
+  static const ModuleResources resources{ProgramStrings(), ProgramDialogs(), ProgramMenus(),
+                                         ProgramMenuBars(), kIcons};
+  return resources;
+}
+
+namespace {
+// As a module's resources come with the module, these are in place before the program's code runs.
+const bool kRegistered = [] {
+  RegisterModuleResources(GetModuleHandleW(nullptr), &ProgramResources());
+  return true;
+}();
+} // namespace
+
+} // namespace verbalyn
