@@ -10,20 +10,29 @@
 
 namespace verbalyn::tools {
 
-std::unique_ptr<MainDictionary> OpenMainDictionary(const std::string& path, std::string& error) {
+bool CheckMainDictionaryPath(const std::string& path, std::string& error) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     error = "cannot open dictionary '" + path + "': " + std::strerror(errno);
-    return nullptr;
+    return false;
   }
-  const std::u16string path16 = Utf8ToUtf16(path);
-  if (path16.size() >= SC_MAX_PATH) {
+  if (Utf8ToUtf16(path).size() >= SC_MAX_PATH) {
     error = "cannot open dictionary '" + path + "': the path is longer than 259 characters";
-    return nullptr;
+    return false;
   }
-  auto dictionary = std::make_unique<MainDictionary>(path16.c_str());
+  return true;
+}
+
+std::string UnloadableDictionaryMessage(const std::string& path) {
+  return "cannot open dictionary '" + path + "': unreadable, or not a main dictionary";
+}
+
+std::unique_ptr<MainDictionary> OpenMainDictionary(const std::string& path, std::string& error) {
+  if (!CheckMainDictionaryPath(path, error))
+    return nullptr;
+  auto dictionary = std::make_unique<MainDictionary>(Utf8ToUtf16(path).c_str());
   if (dictionary->Load() != SC_OK) {
-    error = "cannot open dictionary '" + path + "': unreadable, or not a main dictionary";
+    error = UnloadableDictionaryMessage(path);
     return nullptr;
   }
   return dictionary;

@@ -12,4 +12,10 @@ namespace verbalyn::tools {
 // unreadable or damaged beyond loading.
 std::unique_ptr<MainDictionary> OpenMainDictionary(const std::string& path, std::string& error);
 
+// The checks before a dictionary is handed to the engine: the file exists and its path fits
+// the engine's paths. False with the message OpenMainDictionary would give.
+bool CheckMainDictionaryPath(const std::string& path, std::string& error);
+// The message for a dictionary the engine refused.
+std::string UnloadableDictionaryMessage(const std::string& path);
+
 } // namespace verbalyn::tools
