@@ -1,0 +1,62 @@
+// Registry steps of the settings.
+#include "settings/registry_values.h"
+
+#include <string_view>
+#include <vector>
+
+namespace verbalyn {
+
+HKEY OpenOrCreateKey(HKEY root, LPCWSTR path) {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  if (RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                      &disposition) != ERROR_SUCCESS)
+    return nullptr;
+  return key;
+}
+
+bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text) {
+  const std::u16string_view value(text);
+  const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR));
+  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(text), bytes) == ERROR_SUCCESS;
+}
+
+bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity) {
+  if (capacity <= 0)
+    return false;
+  // One unit more than the field holds, so that a text without its terminator that fills the
+  // field exactly is still seen whole, and a longer one is seen as too long.
+  std::vector<WCHAR> units(static_cast<std::size_t>(capacity) + 1, 0);
+  DWORD type = REG_NONE;
+  auto size = static_cast<DWORD>(units.size() * sizeof(WCHAR));
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(units.data()), &size) !=
+      ERROR_SUCCESS)
+    return false;
+  std::size_t length = 0;
+  const std::size_t read = size / sizeof(WCHAR);
+  while (length < read && units[length] != 0)
+    ++length;
+  if (length == 0)
+    return false;
+  return CopyWhole(buffer, capacity, std::u16string_view(units.data(), length));
+}
+
+void ReadDwordValue(HKEY key, LPCWSTR name, DWORD &field) {
+  DWORD value = 0;
+  DWORD type = REG_NONE;
+  DWORD size = sizeof(value);
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(&value), &size) == ERROR_SUCCESS &&
+      size == sizeof(value))
+    field = value;
+}
+
+bool CopyWhole(LPWSTR buffer, int capacity, std::u16string_view text) {
+  if (capacity <= 0 || text.size() >= static_cast<std::size_t>(capacity))
+    return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    buffer[i] = text[i];
+  buffer[text.size()] = 0;
+  return true;
+}
+
+} // namespace verbalyn
