@@ -149,7 +149,8 @@ void SpellSettings::LoadLanguages() {
       std::u16string name(static_cast<std::size_t>(longestName) + 1, u'\0');
       for (DWORD index = 0; languages.size() < subKeys; ++index) {
         DWORD length = static_cast<DWORD>(name.size());
-        if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
           break;
         std::unique_ptr<LanguageEntry> entry(new (std::nothrow) LanguageEntry);
         if (!entry)
@@ -220,8 +221,9 @@ bool SpellSettings::Save() {
   const struct {
     LPCWSTR name;
     DWORD value;
-  } options[] = {{u"IgnoreNumbers", ignoreNumbers}, {u"IgnoreCaps", ignoreCaps}, {u"IgnoreAddresses", ignoreAddresses},
-                 {u"CheckAll", checkAll},           {u"IgnoreRoman", ignoreRoman}, {u"ShowMainDlg", showMainDlg}};
+  } options[] = {{u"IgnoreNumbers", ignoreNumbers},     {u"IgnoreCaps", ignoreCaps},
+                 {u"IgnoreAddresses", ignoreAddresses}, {u"CheckAll", checkAll},
+                 {u"IgnoreRoman", ignoreRoman},         {u"ShowMainDlg", showMainDlg}};
   bool allWritten = true;
   for (const auto &option : options) {
     if (RegSetValueExW(key, option.name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&option.value),

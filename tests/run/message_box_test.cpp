@@ -78,7 +78,8 @@ TEST_F(MessageBoxTest, LongTextIsShortenedToTheBoundAndTheFormatStaysWhole) {
     EXPECT_EQ(shown.substr(shown.size() - 19), u"...\"; are you sure?");
     for (std::size_t i = 0; i < shown.size(); ++i) {
       if (shown[i] >= 0xD800 && shown[i] < 0xDC00) {
-        EXPECT_TRUE(i + 1 < shown.size() && shown[i + 1] >= 0xDC00 && shown[i + 1] < 0xE000) << "a pair stays whole";
+        EXPECT_TRUE(i + 1 < shown.size() && shown[i + 1] >= 0xDC00 && shown[i + 1] < 0xE000)
+            << "a pair stays whole";
       }
     }
   }

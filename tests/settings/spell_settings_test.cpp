@@ -34,8 +34,8 @@ protected:
 
   static void SetText(const std::u16string &keyPath, const char16_t *name, std::u16string_view text) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     const std::u16string value(text);
     RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
@@ -44,16 +44,16 @@ protected:
   }
   static void SetDword(const char16_t *name, DWORD value) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof(value));
     RegCloseKey(key);
   }
   static void MakeKey(const std::u16string &keyPath) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
   }
@@ -93,8 +93,8 @@ protected:
     if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
       return 0;
     DWORD count = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr);
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr);
     RegCloseKey(key);
     return count;
   }
@@ -201,7 +201,7 @@ TEST_F(SpellSettingsTest, MatchingLanguageBecomesCurrent) {
 }
 
 TEST_F(SpellSettingsTest, MissingValuesOfAnEntryFallBackToTheirDefaults) {
-  MakeKey(Key(u"Nameless"));                     // no default value: the key name shows
+  MakeKey(Key(u"Nameless"));                         // no default value: the key name shows
   SetText(Key(u"Nameless"), u"MainDictionary", u""); // empty: the default dictionary, not Nameless.vld
   SetText(Key(u"Nameless"), u"UserDictionary", u"/d/mine.udr");
   SpellSettings settings(kExecutable);
@@ -317,7 +317,8 @@ TEST_F(SpellSettingsTest, LoadAgainRebuildsTheCatalogueFromTheRegistry) {
 
 TEST_F(SpellSettingsTest, ProgramFolderWithoutASeparatorOrTooLongIsTheDevicesWindowsFolder) {
   const std::u16string windows = testing::Utf16(device_.DataDirectory().path()) + u"/Windows/";
-  for (const std::u16string &path : {std::u16string(u"verbalyn"), u"/" + std::u16string(250, u'd') + u"/verbalyn"}) {
+  for (const std::u16string &path :
+       {std::u16string(u"verbalyn"), u"/" + std::u16string(250, u'd') + u"/verbalyn"}) {
     SpellSettings settings(path);
     EXPECT_EQ(std::u16string(ModuleDirectory), windows) << Narrow(path);
     EXPECT_EQ(std::u16string(DefaultMainDictionary), windows + u"english.vld");

@@ -1,7 +1,6 @@
 // Option parsing for the checking commands.
 #include "tools/verbalyn/check_options.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -19,14 +18,6 @@ bool IsIgnoredIspellFlag(const std::string& arg) {
   return false;
 }
 
-std::string DataDirectory() {
-  if (const char* home = std::getenv("VERBALYN_HOME"); home != nullptr && *home != 0)
-    return home;
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
-    return std::string(home) + "/.local/share/verbalyn";
-  return ".";
-}
-
 } // namespace
 
 const char* VerbalynVersion() { return VERBALYN_VERSION; }
@@ -37,7 +28,12 @@ std::string ProgramDirectory() {
   return error ? std::string(".") : self.parent_path().string();
 }
 
-bool ParseCheckOptions(const std::vector<std::string>& args, CheckOptions& options, std::string& error) {
+bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults, CheckOptions& options,
+                       std::string& error) {
+  options.speller.ignoreCaps = defaults.ignoreCaps;
+  options.speller.ignoreNumbers = defaults.ignoreNumbers;
+  options.speller.ignoreAddresses = defaults.ignoreAddresses;
+  options.speller.ignoreRoman = defaults.ignoreRoman;
   std::string dictionary;
   std::string userDictionary;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -99,7 +95,8 @@ bool ParseCheckOptions(const std::vector<std::string>& args, CheckOptions& optio
 
   const std::string programDirectory = ProgramDirectory();
   if (dictionary.empty()) {
-    options.speller.dictionaryPath = programDirectory + "/english.vld";
+    options.speller.dictionaryPath =
+        defaults.dictionaryPath.empty() ? programDirectory + "/english.vld" : defaults.dictionaryPath;
   } else if (dictionary.find('/') == std::string::npos && !std::filesystem::exists(dictionary)) {
     // A name, as editors pass it: look beside the program.
     std::string name = dictionary;
@@ -110,7 +107,7 @@ bool ParseCheckOptions(const std::vector<std::string>& args, CheckOptions& optio
     options.speller.dictionaryPath = dictionary;
   }
   if (userDictionary.empty()) {
-    options.speller.userDictionaryPath = DataDirectory() + "/english.udr";
+    options.speller.userDictionaryPath = defaults.userDictionaryPath;
     options.speller.openUserDictionaryNow = std::filesystem::exists(options.speller.userDictionaryPath);
   } else {
     options.speller.userDictionaryPath = userDictionary;

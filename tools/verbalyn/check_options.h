@@ -6,6 +6,7 @@
 
 #include "tools/verbalyn/speller.h"
 #include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/settings_defaults.h"
 
 namespace verbalyn::tools {
 
@@ -22,9 +23,11 @@ const char* VerbalynVersion();
 std::string ProgramDirectory();
 
 // Parses `args` (without the command word). False with `error` set for an unknown option or
-// a missing value. The dictionary defaults to english.vld beside the program; `-d NAME`
-// without a slash also looks there for NAME.vld. The user dictionary defaults to english.udr
-// in $VERBALYN_HOME (or ~/.local/share/verbalyn), used once it exists or a word is added.
-bool ParseCheckOptions(const std::vector<std::string>& args, CheckOptions& options, std::string& error);
+// a missing value. What the command line leaves out comes from `defaults`: the dictionary
+// (`-d NAME` without a slash looks beside the program for NAME.vld), the user dictionary (used
+// once it exists or a word is added) and the four ignore options, which --ignore-X and
+// --no-ignore-X override.
+bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults, CheckOptions& options,
+                       std::string& error);
 
 } // namespace verbalyn::tools

@@ -5,6 +5,7 @@
 
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/dict_command.h"
+#include "tools/verbalyn/settings_defaults.h"
 
 namespace {
 
@@ -14,10 +15,14 @@ constexpr const char* kUsage =
     "       verbalyn pipe [OPTIONS]               the ispell pipe protocol (also: verbalyn -a)\n"
     "       verbalyn -l [OPTIONS]                 list, as ispell -l\n"
     "       verbalyn dict build|list|verify|info  main dictionary files\n"
-    "options: -d DICT  main dictionary (a .vld file, or a name beside the program; default english)\n"
-    "         -p FILE  user dictionary (default english.udr in $VERBALYN_HOME or ~/.local/share/verbalyn)\n"
+    "       verbalyn languages [--select NAME]    the languages of the settings; choose the current one\n"
+    "options: -d DICT  main dictionary (a .vld file, or a name beside the program; default: the\n"
+    "                  current language's, english.vld beside the program at first)\n"
+    "         -p FILE  user dictionary (default: the current language's, english.udr in\n"
+    "                  $VERBALYN_HOME or ~/.local/share/verbalyn at first)\n"
     "         --ignore-caps --ignore-numbers --ignore-addresses --ignore-roman, and --no- forms\n"
-    "           (defaults: caps, numbers and addresses ignored, Roman numerals checked)\n"
+    "           (defaults from the settings: at first caps, numbers and addresses ignored,\n"
+    "           Roman numerals checked)\n"
     "         --encoding utf-8|latin1   text encoding (default utf-8)\n"
     "         --fail   list: exit 1 when any word is misspelled\n"
     "         --help, --version, -v, -vv\n";
@@ -25,9 +30,12 @@ constexpr const char* kUsage =
 enum class Mode { List, Suggest, Pipe };
 
 int Check(Mode mode, const std::vector<std::string>& args) {
+  // The settings the phone program keeps; they are written back when the command ends, as the
+  // program's are.
+  verbalyn::SpellSettings settings;
   verbalyn::tools::CheckOptions options;
   std::string error;
-  if (!verbalyn::tools::ParseCheckOptions(args, options, error)) {
+  if (!verbalyn::tools::ParseCheckOptions(args, verbalyn::tools::DefaultsFromSettings(settings), options, error)) {
     std::cerr << "verbalyn: " << error << "\n";
     return 2;
   }
@@ -69,6 +77,11 @@ int main(int argc, char** argv) {
   if (command == "dict") {
     args.erase(args.begin());
     return verbalyn::tools::RunDictCommand(args);
+  }
+  if (command == "languages") {
+    args.erase(args.begin());
+    verbalyn::SpellSettings settings;
+    return verbalyn::tools::RunLanguages(settings, args, std::cout, std::cerr);
   }
   if (command == "list" || command == "suggest" || command == "pipe") {
     args.erase(args.begin());

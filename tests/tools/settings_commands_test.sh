@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# End-to-end tests of the checking commands following the spelling settings in the device's
+# registry, and of `verbalyn languages`. usage: settings_commands_test.sh VERBALYN_BINARY
+set -u
+verbalyn=$(realpath "$1")
+bin=$(dirname "$verbalyn")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export VERBALYN_HOME=$work/home
+failures=0
+passes=0
+check() { # check NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+same() { # same EXPECTED ACTUAL: diff, shown on failure
+  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
+}
+tab=$'\t'
+
+# First start: no registry data, the default dictionaries; the user's words in the data directory.
+out=$("$verbalyn" languages)
+check "first start: the default dictionaries" same "* English$tab$bin/english.vld$tab$VERBALYN_HOME/english.udr" "$out"
+check "the settings are saved at the end" grep -q '"IgnoreCaps"=dword:00000001' "$VERBALYN_HOME/registry/HKEY_CURRENT_USER.reg"
+# Second start: the English entry, whose dictionary is English.vld beside the program.
+out=$("$verbalyn" languages)
+check "second start: the English entry" same "* English$tab$bin/English.vld$tab$VERBALYN_HOME/english.udr" "$out"
+if [[ -f "$bin/english.vld" ]]; then
+  check "English.vld is there beside english.vld" test -e "$bin/English.vld"
+  out=$(echo "Teh cat sat" | "$verbalyn" list)
+  check "and checks use it" same "Teh" "$out"
+fi
+
+# A catalogue of two languages with their own dictionaries, and options of the user's.
+printf '%s\n' the cat sat | "$verbalyn" dict build /dev/stdin -o small.vld 2>/dev/null
+printf '%s\n' le chat | "$verbalyn" dict build /dev/stdin -o other.vld 2>/dev/null
+printf 'hullo\r\n' > small.udr
+cat > "$VERBALYN_HOME/registry/HKEY_CURRENT_USER.reg" <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings]
+"IgnoreCaps"=dword:00000000
+"IgnoreRoman"=dword:00000001
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings\\Languages]
+"Language"="small"
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings\\Languages\\Small]
+"MainDictionary"="$work/small.vld"
+"UserDictionary"="$work/small.udr"
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings\\Languages\\fr]
+@="French"
+"MainDictionary"="$work/other.vld"
+"UserDictionary"="$work/other.udr"
+REG
+out=$("$verbalyn" languages)
+check "languages lists the catalogue in order, the current one marked" \
+  same "  French$tab$work/other.vld$tab$work/other.udr"$'\n'"* Small$tab$work/small.vld$tab$work/small.udr" "$out"
+out=$(echo "the cat hullo ABC xiv R2D2 wrld" | "$verbalyn" list)
+check "list takes the language's dictionaries and the options" same $'ABC\nwrld' "$out"
+out=$(echo "the ABC xiv" | "$verbalyn" list --ignore-caps --no-ignore-roman)
+check "the command line overrides the options" same "xiv" "$out"
+out=$(echo "le chat" | "$verbalyn" list -d "$work/other.vld")
+check "and -d the dictionary" same "" "$out"
+printf '*zzyzx\n' | "$verbalyn" -a > /dev/null
+check "words added go to the language's user dictionary" grep -q zzyzx small.udr
+out=$("$verbalyn" suggest thr)
+check "suggest follows the settings too" same "thr: the" "$out"
+
+# Choosing the current language: letter case ignored, kept as typed, written at once.
+"$verbalyn" languages --select FRENCH
+check "--select" test $? -eq 0
+check "writes Language as typed" grep -q '"Language"="FRENCH"' "$VERBALYN_HOME/registry/HKEY_CURRENT_USER.reg"
+out=$(echo "le chat the" | "$verbalyn" list)
+check "later checks use the chosen language" same "the" "$out"
+out=$("$verbalyn" languages | grep '^\*')
+check "which is marked" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
+"$verbalyn" languages --select Klingon 2> err.txt
+check "an unknown language exits 2" test $? -eq 2
+check "naming it" grep -q "no language 'Klingon'" err.txt
+out=$("$verbalyn" languages | grep '^\*')
+check "and changes nothing" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
+"$verbalyn" languages --frobnicate 2> /dev/null
+check "a bad option exits 2" test $? -eq 2
+
+echo "$passes passed, $failures failed"
+test "$failures" -eq 0

@@ -1,0 +1,81 @@
+// The checking commands' defaults from the spelling settings, and `verbalyn languages`.
+#include "tools/verbalyn/settings_defaults.h"
+
+#include "platform/device_state.h"
+#include "platform/kernel_objects.h"
+
+namespace verbalyn::tools {
+
+namespace {
+
+std::string HostPath(const WCHAR* path) {
+  std::string host;
+  return device::ToHostPath(path, host) ? host : std::string();
+}
+
+std::u16string Utf16(const std::string& text) { return device::FromHostPath(text); }
+
+std::string Utf8(const WCHAR* text) { return text != nullptr ? device::ToUtf8(text) : std::string(); }
+
+std::string Lowered(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+std::string UserDictionaryOnHost(const WCHAR* path) {
+  const std::string host = HostPath(path);
+  const std::string folder = HostPath(ModuleDirectory);
+  if (folder.empty() || host.size() <= folder.size() || host.compare(0, folder.size(), folder) != 0 ||
+      host.find('/', folder.size()) != std::string::npos)
+    return host;
+  return DataDirectory() + "/" + Lowered(host.substr(folder.size()));
+}
+
+} // namespace
+
+std::string DataDirectory() { return device::Device::Get().dataDirectory(); }
+
+CheckDefaults DefaultsFromSettings(SpellSettings& settings) {
+  CheckDefaults defaults;
+  defaults.dictionaryPath = HostPath(settings.MainDictionaryPath());
+  defaults.userDictionaryPath = UserDictionaryOnHost(settings.UserDictionaryPath());
+  defaults.ignoreCaps = settings.ignoreCaps != 0;
+  defaults.ignoreNumbers = settings.ignoreNumbers != 0;
+  defaults.ignoreAddresses = settings.ignoreAddresses != 0;
+  defaults.ignoreRoman = settings.ignoreRoman != 0;
+  return defaults;
+}
+
+int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err) {
+  if (args.size() == 2 && args[0] == "--select") {
+    const std::u16string name = Utf16(args[1]);
+    if (!settings.SelectLanguage(name.c_str())) {
+      err << "verbalyn: no language '" << args[1] << "' (verbalyn languages lists them)\n";
+      return 2;
+    }
+    return 0;
+  }
+  if (!args.empty()) {
+    err << "verbalyn: usage: verbalyn languages [--select NAME]\n";
+    return 2;
+  }
+  const CheckDefaults current = DefaultsFromSettings(settings);
+  if (settings.languageCount == 0) {
+    // No catalogue yet: checks use the default dictionaries under the current language's name.
+    out << "* " << Utf8(settings.currentLanguage) << "\t" << current.dictionaryPath << "\t"
+        << current.userDictionaryPath << "\n";
+    return 0;
+  }
+  const int currentIndex = settings.currentIndex;
+  for (int i = 0; i < settings.languageCount; ++i) {
+    const LanguageEntry& entry = *settings.languages[static_cast<std::size_t>(i)];
+    out << (i == currentIndex ? "* " : "  ") << Utf8(entry.displayName) << "\t" << HostPath(entry.mainDictionaryPath)
+        << "\t" << UserDictionaryOnHost(entry.userDictionaryPath) << "\n";
+  }
+  return 0;
+}
+
+} // namespace verbalyn::tools
