@@ -78,6 +78,14 @@ out=$(echo "le chat the" | "$verbalyn" list)
 check "later checks use the chosen language" same "the" "$out"
 out=$("$verbalyn" languages | grep '^\*')
 check "which is marked" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
+# A pipe that was running while the language was chosen does not undo the choice when it ends.
+coproc pipe { "$verbalyn" -a; }
+read -r banner <&"${pipe[0]}"
+"$verbalyn" languages --select Small
+exec {pipe[1]}>&-
+wait
+check "a pipe running meanwhile keeps the choice" grep -q '"Language"="Small"' "$VERBALYN_HOME/registry/HKEY_CURRENT_USER.reg"
+"$verbalyn" languages --select FRENCH
 "$verbalyn" languages --select Klingon 2> err.txt
 check "an unknown language exits 2" test $? -eq 2
 check "naming it" grep -q "no language 'Klingon'" err.txt

@@ -30,12 +30,17 @@ constexpr const char* kUsage =
 enum class Mode { List, Suggest, Pipe };
 
 int Check(Mode mode, const std::vector<std::string>& args) {
-  // The settings the phone program keeps; they are written back when the command ends, as the
-  // program's are.
-  verbalyn::SpellSettings settings;
+  // The settings the phone program keeps, read and (as the program does when it ends) written
+  // back before the check begins: a pipe may run for hours, and must not then write back a
+  // language that was chosen meanwhile.
+  verbalyn::tools::CheckDefaults defaults;
+  {
+    verbalyn::SpellSettings settings;
+    defaults = verbalyn::tools::DefaultsFromSettings(settings);
+  }
   verbalyn::tools::CheckOptions options;
   std::string error;
-  if (!verbalyn::tools::ParseCheckOptions(args, verbalyn::tools::DefaultsFromSettings(settings), options, error)) {
+  if (!verbalyn::tools::ParseCheckOptions(args, defaults, options, error)) {
     std::cerr << "verbalyn: " << error << "\n";
     return 2;
   }
