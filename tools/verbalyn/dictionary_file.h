@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/main_dictionary.h"
+#include "tools/verbalyn/dictionary_path.h"
 
 namespace verbalyn::tools {
 

@@ -101,8 +101,7 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     });
     out << "\n" << std::flush;
   }
-  speller.SaveUserDictionary();
-  return 0;
+  return 0; // closing the engine writes the words added since the last #
 }
 
 } // namespace verbalyn::tools

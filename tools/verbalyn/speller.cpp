@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "engine/verbalyn_engine.h"
+#include "tools/verbalyn/dictionary_file.h"
 #include "tools/verbalyn/text_encoding.h"
 
 namespace verbalyn::tools {
@@ -71,18 +71,10 @@ bool Speller::Reopen(std::string& error) {
   SC_SpellOptions(handle_, bits);
 
   const std::string& path = options_.dictionaryPath;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    error = "cannot open dictionary '" + path + "': " + std::strerror(errno);
+  if (!CheckMainDictionaryPath(path, error))
     return false;
-  }
-  const std::u16string path16 = Utf8ToUtf16(path);
-  if (path16.size() >= SC_MAX_PATH) {
-    error = "cannot open dictionary '" + path + "': the path is longer than 259 characters";
-    return false;
-  }
-  if (SC_SpellOpenMdr(handle_, Path16(path16)) != SC_OK) {
-    error = "cannot open dictionary '" + path + "': unreadable, or not a main dictionary";
+  if (SC_SpellOpenMdr(handle_, Path16(Utf8ToUtf16(path))) != SC_OK) {
+    error = UnloadableDictionaryMessage(path);
     return false;
   }
   if (options_.openUserDictionaryNow && !options_.userDictionaryPath.empty() && !BindUserDictionary()) {
