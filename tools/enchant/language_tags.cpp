@@ -47,12 +47,25 @@ bool LooksLikeTag(std::string_view name) {
   return region.size() == 2 && AllLetters(region);
 }
 
+// Lower case for ASCII and for the capitals of ISO 8859-1 in UTF-8 (U+00C0 to U+00DE but the
+// multiplication sign: C3 80 to C3 9E become C3 A0 to C3 BE).
+std::string ToLower(std::string_view name) {
+  std::string lower;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    lower.push_back(static_cast<char>(std::tolower(c)));
+    if (c == 0xC3 && i + 1 < name.size()) {
+      const unsigned char next = static_cast<unsigned char>(name[++i]);
+      lower.push_back(static_cast<char>(next >= 0x80 && next <= 0x9E && next != 0x97 ? next + 0x20 : next));
+    }
+  }
+  return lower;
+}
+
 } // namespace
 
 std::string LanguageTagFor(std::string_view name) {
-  std::string lower;
-  for (char c : name)
-    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  const std::string lower = ToLower(name);
   for (const NamedLanguage& language : kLanguages) {
     if (lower == language.name)
       return language.tag;
