@@ -8,6 +8,6 @@ namespace {
 SpellSettings g_settings;
 } // namespace
 
-SpellSettings &ProcessSettings() { return g_settings; }
+SpellSettings& ProcessSettings() { return g_settings; }
 
 } // namespace verbalyn

@@ -5,7 +5,7 @@
 #include "settings/process_settings.h"
 
 int main() {
-  verbalyn::SpellSettings &settings = verbalyn::ProcessSettings();
+  verbalyn::SpellSettings& settings = verbalyn::ProcessSettings();
   std::printf("%u %d\n", static_cast<unsigned>(settings.ignoreRoman), settings.languageCount);
   settings.ignoreRoman = settings.ignoreRoman != 0 ? 0 : 1;
   return 0;
