@@ -91,7 +91,7 @@ report() { # report NAME LIST_CMD PIPE_CMD QUALITY_KIND
   fi
   printf '%-22s %10.1f %9d %10s %9d %12s %8s %8s\n' "$name" "$(awk -v s="$start_s" 'BEGIN { print 1000 * s }')" \
     "$start_kb" "$speed" "$list_kb" "$suggest" ${quality}
-  echo "$name $start_s $start_kb $list_s $list_kb $suggest" >> "$scratch/figures"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$start_s" "$start_kb" "$list_s" "$list_kb" "$suggest" >> "$scratch/figures"
 }
 
 same=$data/same
@@ -106,8 +106,8 @@ report "nuspell same list" "nuspell -d $same/en_SAME.aff" "" nuspell
 
 echo
 echo "ratios, verbalyn against aspell en_US (normal mode) in this run:"
-awk '$1 == "verbalyn" { vs = $2; vk = $3; vl = $4; vm = $5; vg = $6 }
-     $1 == "aspell" && $2 == "en_US" { as = $3; ak = $4; al = $5; am = $6; ag = $7 }
+awk -F'\t' '$1 == "verbalyn" { vs = $2; vk = $3; vl = $4; vm = $5; vg = $6 }
+     $1 == "aspell en_US" { as = $2; ak = $3; al = $4; am = $5; ag = $6 }
      END { printf "  start-up time  %.2f (target <= 1)\n", vs / as
            printf "  start-up KB    %.2f\n", vk / ak
            printf "  list speed     %.2f times aspell (target >= 2)\n", al / vl
