@@ -95,5 +95,20 @@ check "afterwards our user dictionary accepts the word, the session's word is go
 out=$(echo "wrld mta" | "$verbalyn" list -d dicts/english.vld)
 check "and so does the verbalyn command" same "mta" "$out"
 
+# A language of the settings' catalogue that the set-up has no dictionary for is offered too,
+# with the dictionaries the catalogue names.
+printf '%s\n' ciao gatto | "$verbalyn" dict build /dev/stdin -o "$work/italiano.vld" 2>/dev/null
+"$verbalyn" languages > /dev/null # the catalogue exists from here on
+cat >> home/registry/HKEY_CURRENT_USER.reg <<REG
+
+[HKEY_CURRENT_USER\Software\Quorvane\Verbalyn\Settings\Languages\Italiano]
+@="Italiano"
+"MainDictionary"="$work/italiano.vld"
+"UserDictionary"="$work/italiano.udr"
+REG
+check "a catalogue language is offered under its tag" grep -qx 'it_IT (verbalyn)' <(enchant-lsmod-2 -list-dicts)
+out=$(echo "ciao gato" | enchant-2 -l -d it_IT)
+check "with its own dictionary" same "gato" "$out"
+
 echo "$passes passed, $failures failed"
 test "$failures" -eq 0

@@ -1,6 +1,7 @@
 // Finding the set-up's dictionaries and their tags.
 #include "tools/enchant/dictionary_set.h"
 
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,19 @@ std::vector<OfferedLanguage> FindOfferedLanguages(const std::string& dictionaryD
   std::sort(languages.begin(), languages.end(),
             [](const OfferedLanguage& a, const OfferedLanguage& b) { return a.tag < b.tag; });
   return languages;
+}
+
+std::vector<OfferedLanguage> MergeLanguages(std::vector<OfferedLanguage> found,
+                                            const std::vector<OfferedLanguage>& catalogue) {
+  for (const OfferedLanguage& language : catalogue) {
+    const bool taken = std::any_of(found.begin(), found.end(),
+                                   [&](const OfferedLanguage& offered) { return offered.tag == language.tag; });
+    if (!taken)
+      found.push_back(language);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const OfferedLanguage& a, const OfferedLanguage& b) { return a.tag < b.tag; });
+  return found;
 }
 
 const OfferedLanguage* FindLanguage(const std::vector<OfferedLanguage>& languages, std::string_view tag) {

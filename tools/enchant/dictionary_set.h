@@ -27,6 +27,18 @@ std::string DataDirectory();
 std::vector<OfferedLanguage> FindOfferedLanguages(const std::string& dictionaryDirectory,
                                                   const std::string& dataDirectory);
 
+// The languages of the spelling settings' catalogue (the phone program's and `verbalyn
+// languages`'), each under the tag its display name gives, with the dictionaries the settings
+// name; languages whose name gives no tag, or whose main dictionary is missing, are left out. `programPath` is the `verbalyn` program
+// the settings take their folder from.
+std::vector<OfferedLanguage> CatalogueLanguages(const std::string& programPath);
+
+// The set-up's dictionaries (`found`) first, then the catalogue's languages whose tags they do
+// not offer; sorted by tag. The set-up's en_US and the catalogue's English are one dictionary
+// (English.vld is a link to english.vld) with one user dictionary in the data directory.
+std::vector<OfferedLanguage> MergeLanguages(std::vector<OfferedLanguage> found,
+                                            const std::vector<OfferedLanguage>& catalogue);
+
 // The language for `tag`: the one of that tag, or for a bare language ("en") the first of that
 // language. Null when none is offered.
 const OfferedLanguage* FindLanguage(const std::vector<OfferedLanguage>& languages, std::string_view tag);

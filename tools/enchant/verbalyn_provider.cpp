@@ -42,7 +42,12 @@ char** ToStringList(const std::vector<std::string>& items) {
   return list;
 }
 
-std::vector<OfferedLanguage> Languages() { return FindOfferedLanguages(DictionaryDirectory(), DataDirectory()); }
+// The set-up's dictionaries, then the catalogue's other languages (the settings are those of
+// the verbalyn program this module was built with).
+std::vector<OfferedLanguage> Languages() {
+  return MergeLanguages(FindOfferedLanguages(DictionaryDirectory(), DataDirectory()),
+                        CatalogueLanguages(std::string(VERBALYN_PROGRAM_DIRECTORY) + "/verbalyn"));
+}
 
 // The dictionary's calls. None lets an exception reach Enchant, which is C.
 

@@ -48,6 +48,22 @@ CheckDefaults DefaultsFromSettings(SpellSettings& settings) {
   return defaults;
 }
 
+std::vector<CatalogueLanguage> CatalogueLanguages(SpellSettings& settings) {
+  std::vector<CatalogueLanguage> languages;
+  if (settings.languageCount == 0) {
+    // No catalogue yet: checks use the default dictionaries under the current language's name.
+    const CheckDefaults current = DefaultsFromSettings(settings);
+    languages.push_back({Utf8(settings.currentLanguage), current.dictionaryPath, current.userDictionaryPath, true});
+    return languages;
+  }
+  for (int i = 0; i < settings.languageCount; ++i) {
+    const LanguageEntry& entry = *settings.languages[static_cast<std::size_t>(i)];
+    languages.push_back({Utf8(entry.displayName), HostPath(entry.mainDictionaryPath),
+                         UserDictionaryOnHost(entry.userDictionaryPath), i == settings.currentIndex});
+  }
+  return languages;
+}
+
 int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err) {
   if (args.size() == 2 && args[0] == "--select") {
@@ -62,19 +78,9 @@ int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, 
     err << "verbalyn: usage: verbalyn languages [--select NAME]\n";
     return 2;
   }
-  const CheckDefaults current = DefaultsFromSettings(settings);
-  if (settings.languageCount == 0) {
-    // No catalogue yet: checks use the default dictionaries under the current language's name.
-    out << "* " << Utf8(settings.currentLanguage) << "\t" << current.dictionaryPath << "\t"
-        << current.userDictionaryPath << "\n";
-    return 0;
-  }
-  const int currentIndex = settings.currentIndex;
-  for (int i = 0; i < settings.languageCount; ++i) {
-    const LanguageEntry& entry = *settings.languages[static_cast<std::size_t>(i)];
-    out << (i == currentIndex ? "* " : "  ") << Utf8(entry.displayName) << "\t"
-        << HostPath(entry.mainDictionaryPath) << "\t" << UserDictionaryOnHost(entry.userDictionaryPath)
-        << "\n";
+  for (const CatalogueLanguage& language : CatalogueLanguages(settings)) {
+    out << (language.current ? "* " : "  ") << language.name << "\t" << language.mainDictionaryPath << "\t"
+        << language.userDictionaryPath << "\n";
   }
   return 0;
 }

@@ -28,6 +28,16 @@ struct CheckDefaults {
 // does not tell 'English.udr' from 'english.udr' and neither must the two names lose words here.
 CheckDefaults DefaultsFromSettings(SpellSettings& settings);
 
+// One language of the catalogue, with its dictionaries on the host as the commands use them.
+struct CatalogueLanguage {
+  std::string name; // the display name, UTF-8
+  std::string mainDictionaryPath;
+  std::string userDictionaryPath;
+  bool current = false;
+};
+// The catalogue in its order; with no catalogue yet, the current language with the defaults.
+std::vector<CatalogueLanguage> CatalogueLanguages(SpellSettings& settings);
+
 // The device's data directory, where its registry and the user dictionaries live.
 std::string DataDirectory();
 
