@@ -105,23 +105,19 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
         return;
       }
     }
-    std::string latin1;
-    if (i + length <= bytes.size() && Utf8ToLatin1(bytes.substr(i, length), latin1)) {
-      out += latin1;
-      i += length;
+    // U+0080 to U+00FF are the two-byte sequences led by C2 and C3.
+    const unsigned char next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if (length == 2 && lead <= 0xC3 && (next & 0xC0) == 0x80) {
+      out.push_back(static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F)));
+      i += 2;
       continue;
     }
     // A valid character beyond U+00FF is one separator; a broken sequence is one per byte.
     std::size_t valid = 1;
     while (valid < length && i + valid < bytes.size() && (static_cast<unsigned char>(bytes[i + valid]) & 0xC0) == 0x80)
       ++valid;
-    if (valid == length) {
-      out.push_back(' ');
-      i += length;
-    } else {
-      out.push_back(' ');
-      ++i;
-    }
+    out.push_back(' ');
+    i += valid == length && IsValidUtf8(bytes.substr(i, length)) ? length : 1;
   }
 }
 
