@@ -7,7 +7,7 @@
 namespace verbalyn::testing {
 
 namespace {
-const std::vector<std::string> kWords = {"a",     "again", "bat", "cat", "co-op", "hat", "hello", "lot",
+const std::vector<std::string> kWords = {"'tis", "-ish", "a", "again", "bat", "cat", "co-op", "hat", "hello", "lot",
                                          "mat",   "rat",   "see", "the", "them", "world"};
 } // namespace
 
