@@ -56,6 +56,21 @@ TEST_F(SpellRunTest, RegionFromTheCaretsWordOrTheSelectionWidenedToWords) {
   EXPECT_TRUE(Boxes().empty()) << "an empty control is no failure to report";
 }
 
+TEST_F(SpellRunTest, MissingMainDictionaryIsReportedAndOnlySpacesEndAtOnce) {
+  OpenApplication(u"   ");
+  EXPECT_EQ(Check(), 1);
+  EXPECT_TRUE(Operator().Seen().empty()) << "nothing to report in blanks";
+
+  StringCchCopyW(settings_.MainDictionaryPath(), kPathCapacity, DataDirectory().File16("none.vld").c_str());
+  SetWindowTextW(edit_, u"hello wrold");
+  AnswerNext(u"Could not initialize", IDOK);
+  EXPECT_EQ(Check(), 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "Could not initialize the standard dictionary \"" + DataDirectory().File("none.vld") +
+                            "\". Dictionary doesn't exist or not enough memory.");
+  EXPECT_EQ(Operator().Seen()[0].flags, 0x30u | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
 TEST_F(SpellRunTest, ReplacementsMoveOnlyTheSelectionBehindThem) {
   struct Case {
     std::uint32_t selStart, selEnd;

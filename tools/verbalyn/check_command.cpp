@@ -13,6 +13,7 @@
 #include "run/spell_ui.h"
 #include "settings/process_settings.h"
 #include "tools/verbalyn/atomic_file.h"
+#include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/terminal_operator.h"
 #include "tools/verbalyn/text_encoding.h"
 
@@ -225,6 +226,10 @@ int RunCheckCommand(const std::vector<std::string> &args) {
     wordStart = Columns(Encode(now, lineStart, start, outside, before));
     wordEnd = wordStart + Columns(Encode(now, start, end, outside, beforeWord));
   };
+  // A user dictionary that the settings place beside the program lives in the data directory on
+  // Linux, as for the other checking commands.
+  if (userDictionary.empty())
+    userDictionary = DefaultsFromSettings(ProcessSettings()).userDictionaryPath;
   device::Device::Get().SetOperator(std::make_shared<TerminalOperator>(stdin, stdout, source));
   {
     DictionaryOverride dictionaries(mainDictionary, userDictionary);
