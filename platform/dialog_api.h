@@ -113,6 +113,8 @@ struct TBBUTTONINFOW {
   int cchText;
 };
 
+using TBBUTTONINFO = TBBUTTONINFOW;
+
 // Height of the soft-key bar at the bottom of the screen.
 constexpr int kMenuBarHeight = 26;
 

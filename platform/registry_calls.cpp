@@ -118,7 +118,7 @@ RegistryKey *Walk(RegistryKey &root, const std::vector<std::u16string> &path) {
 }
 
 bool NameIsValid(std::u16string_view name) {
-  if (name.size() > 255)
+  if (name.size() > 16383)
     return false;
   for (char16_t c : name)
     if (c == u'\r' || c == u'\n')
@@ -160,8 +160,10 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SEC
     return ERROR_ACCESS_DENIED;
   const auto parts = verbalyn::device::SplitKeyPath(Text(subKey));
   for (const auto &part : parts)
-    if (!NameIsValid(part))
+    if (part.size() > verbalyn::device::kMaxKeyNameLength || !NameIsValid(part))
       return ERROR_INVALID_PARAMETER;
+  if (base.path.size() + parts.size() > verbalyn::device::kMaxKeyDepth)
+    return ERROR_INVALID_PARAMETER;
   for (const auto &part : parts)
     base.path.push_back(part);
   LONG error = ERROR_SUCCESS;

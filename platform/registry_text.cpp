@@ -431,8 +431,12 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
         current = nullptr;
         continue;
       }
+      if (parts.size() - 1 > kMaxKeyDepth)
+        return fail("keys nested too deep");
       current = root.get();
       for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].size() > kMaxKeyNameLength)
+          return fail("a key name longer than 255 units");
         if (!NameFits(parts[i]))
           return fail("a key name with a control character");
         current = &current->ChildOrNew(parts[i]);

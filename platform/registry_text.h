@@ -15,6 +15,11 @@
 
 namespace verbalyn::device {
 
+// Keys nest at most this deep below their root, and a key's name has at most this many units, as
+// on the phone; a file that goes further is damaged (and is never walked deep enough to overflow).
+constexpr std::size_t kMaxKeyDepth = 512;
+constexpr std::size_t kMaxKeyNameLength = 255;
+
 struct RegistryValue {
   std::u16string name; // empty: the key's default value
   DWORD type = 0;

@@ -34,6 +34,11 @@ using ATOM = WORD;
 using COLORREF = DWORD;
 using HRESULT = LONG;
 
+// Calling-convention words of the phone's processor; nothing on this one.
+#define CALLBACK
+#define WINAPI
+#define APIENTRY
+
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
@@ -91,6 +96,7 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 
 // A resource or class named by number instead of by text.
 inline LPWSTR MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(id)); }
+inline LPWSTR MAKEINTRESOURCE(WORD id) { return MAKEINTRESOURCEW(id); }
 inline bool IS_INTRESOURCE(LPCWSTR name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
 
 struct POINT {

@@ -23,9 +23,9 @@ constexpr int kSuggestionCapacity = 260;
 void ShowWaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
 void HideWaitCursor() { SetCursor(nullptr); }
 
-std::u16string Widen(const char *text) {
+std::u16string Widen(const char* text) {
   std::u16string wide;
-  for (const char *p = text; *p != 0; ++p)
+  for (const char* p = text; *p != 0; ++p)
     wide.push_back(static_cast<unsigned char>(*p));
   return wide;
 }
@@ -36,12 +36,12 @@ std::u16string LoadText(UINT id) {
   return buffer;
 }
 
-void AppendCommand(HMENU menu, UINT flags, UINT command, const std::u16string &text) {
+void AppendCommand(HMENU menu, UINT flags, UINT command, const std::u16string& text) {
   AppendMenuW(menu, flags, command, text.c_str());
 }
 
 // The word as a grayed title with a separator under it.
-void AppendTitle(HMENU menu, const char *word) {
+void AppendTitle(HMENU menu, const char* word) {
   AppendCommand(menu, MF_GRAYED, kIgnoreCommand, Widen(word));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
 }
@@ -100,9 +100,11 @@ int SpellRun::Run(HWND window) {
         break;
       continue;
     }
-    const std::uint32_t wordStart = regionStart + static_cast<std::uint32_t>(lengthDelta) + scanned + scb->errorOffset;
+    const std::uint32_t wordStart =
+        regionStart + static_cast<std::uint32_t>(lengthDelta) + scanned + scb->errorOffset;
     scanned += scb->errorOffset + scb->tokenLength;
-    if (!HighlightRange(window, static_cast<int>(wordStart), static_cast<int>(wordStart + scb->wordLength), true))
+    if (!HighlightRange(window, static_cast<int>(wordStart), static_cast<int>(wordStart + scb->wordLength),
+                        true))
       continue;
     if (CorrectWord(wordStart) == Pass::EndRun)
       break;
@@ -111,7 +113,7 @@ int SpellRun::Run(HWND window) {
   return 1;
 }
 
-UINT SpellRun::ShowMenus(const char *word, std::uint32_t wordStart) {
+UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
   RECT exclude{};
   const LRESULT first = SendMessageW(target, EM_POSFROMCHAR, wordStart, 0);
   if (first == -1) {
@@ -119,12 +121,14 @@ UINT SpellRun::ShowMenus(const char *word, std::uint32_t wordStart) {
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
     exclude = {x, y, x + lineHeight, y + lineHeight};
   } else {
-    POINT a{static_cast<SHORT>(LOWORD(static_cast<DWORD>(first))), static_cast<SHORT>(HIWORD(static_cast<DWORD>(first)))};
+    POINT a{static_cast<SHORT>(LOWORD(static_cast<DWORD>(first))),
+            static_cast<SHORT>(HIWORD(static_cast<DWORD>(first)))};
     ClientToScreen(target, &a);
     POINT b = a;
     const LRESULT last = SendMessageW(target, EM_POSFROMCHAR, wordStart + scb->wordLength, 0);
     if (last != -1) {
-      b = {static_cast<SHORT>(LOWORD(static_cast<DWORD>(last))), static_cast<SHORT>(HIWORD(static_cast<DWORD>(last)))};
+      b = {static_cast<SHORT>(LOWORD(static_cast<DWORD>(last))),
+           static_cast<SHORT>(HIWORD(static_cast<DWORD>(last)))};
       ClientToScreen(target, &b);
     }
     exclude = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) + lineHeight};
@@ -142,7 +146,7 @@ UINT SpellRun::ShowMenus(const char *word, std::uint32_t wordStart) {
   while (count < kMaxSuggestions && SC_SpellSuggest(engine, buffer) != 0) {
     buffer[kSuggestionCapacity - 1] = 0;
     const bool seen = std::any_of(suggestions, suggestions + count,
-                                  [&](const char *s) { return std::strcmp(s, buffer) == 0; });
+                                  [&](const char* s) { return std::strcmp(s, buffer) == 0; });
     if (!seen) {
       std::strcpy(suggestions[count], buffer);
       AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(buffer));
@@ -161,7 +165,8 @@ UINT SpellRun::ShowMenus(const char *word, std::uint32_t wordStart) {
 
   HideWaitCursor();
   TPMPARAMS params{sizeof(TPMPARAMS), exclude};
-  auto command = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, exclude.left, exclude.bottom, target, &params));
+  auto command =
+      static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, exclude.left, exclude.bottom, target, &params));
   if (command == kMoreCommand) {
     DestroyMenu(menu);
     menu = CreatePopupMenu();
@@ -170,7 +175,8 @@ UINT SpellRun::ShowMenus(const char *word, std::uint32_t wordStart) {
     AppendTitle(menu, word);
     AppendIgnoreCommands(menu);
     AppendCommand(menu, MF_STRING, kCancelCommand, LoadText(142));
-    command = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, exclude.left, exclude.bottom, target, &params));
+    command = static_cast<UINT>(
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, exclude.left, exclude.bottom, target, &params));
   }
   if (command == 0)
     command = kIgnoreCommand;
@@ -192,7 +198,8 @@ UINT SpellRun::ShowMenus(const char *word, std::uint32_t wordStart) {
 
 SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {
   char word[kSuggestionCapacity] = {};
-  std::memcpy(word, scb->text + scb->errorOffset, std::min<std::size_t>(scb->wordLength, kSuggestionCapacity - 1));
+  std::memcpy(word, scb->text + scb->errorOffset,
+              std::min<std::size_t>(scb->wordLength, kSuggestionCapacity - 1));
   const UINT command = ShowMenus(word, wordStart);
   if (command >= kFirstSuggestionCommand) {
     std::string narrow;

@@ -24,7 +24,7 @@ constexpr int kInkSearchSpan = 2000;
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
 // The selection as EM_GETSEL reports it, in order; -1 counts as a caret at 0.
-void ReadSelection(HWND window, std::uint32_t &start, std::uint32_t &end) {
+void ReadSelection(HWND window, std::uint32_t& start, std::uint32_t& end) {
   const LRESULT answer = SendMessageW(window, EM_GETSEL, 0, 0);
   if (answer == -1 || static_cast<DWORD>(answer) == 0xFFFFFFFF) {
     start = end = 0;
@@ -41,11 +41,13 @@ void Select(HWND window, int start, int end) {
 }
 
 // The control's selection copied through the clipboard, owned.
-std::unique_ptr<char[]> CopySelection(HWND window) { return std::unique_ptr<char[]>(GetSelectionViaClipboard(window)); }
+std::unique_ptr<char[]> CopySelection(HWND window) {
+  return std::unique_ptr<char[]>(GetSelectionViaClipboard(window));
+}
 
 } // namespace
 
-SpellRun::SpellRun(SpellSettings &settings, HWND ownerWindow) : owner(ownerWindow) {
+SpellRun::SpellRun(SpellSettings& settings, HWND ownerWindow) : owner(ownerWindow) {
   if (settings.ignoreNumbers)
     options |= SC_OPT_IGNORE_NUMBERS;
   if (settings.ignoreCaps)
@@ -127,7 +129,8 @@ bool SpellRun::HighlightRange(HWND window, int start, int end, bool resync) {
   return result;
 }
 
-int SpellRun::ResyncInkSelection(HWND window, int start, int end, const char *expected, int wordLength, bool &ok) {
+int SpellRun::ResyncInkSelection(HWND window, int start, int end, const char* expected, int wordLength,
+                                 bool& ok) {
   const int total = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
   ok = false;
   std::unique_ptr<char[]> s = CopySelection(window);
@@ -171,7 +174,7 @@ int SpellRun::ResyncInkSelection(HWND window, int start, int end, const char *ex
   }
   // The control shows other text there: find what it shows in the captured text, and try the
   // shift that this place implies.
-  const char *base = text.get();
+  const char* base = text.get();
   const auto expectedPlace = static_cast<int>(expected - base);
   const std::size_t n = std::min(std::strlen(s.get()), static_cast<std::size_t>(wordLength));
   if (n == 0)
@@ -207,7 +210,7 @@ int SpellRun::ResyncInkSelection(HWND window, int start, int end, const char *ex
   return 0;
 }
 
-bool SpellRun::IsReplacementKnown(const char *candidate) {
+bool SpellRun::IsReplacementKnown(const char* candidate) {
   SCB local{};
   local.text = candidate;
   local.textLength = static_cast<unsigned short>(std::strlen(candidate));
@@ -221,7 +224,8 @@ bool SpellRun::IsReplacementKnown(const char *candidate) {
 }
 
 bool SpellRun::ApplyAutoReplace() {
-  const int start = static_cast<int>(regionStart) + lengthDelta + static_cast<int>(scanned) + scb->errorOffset;
+  const int start =
+      static_cast<int>(regionStart) + lengthDelta + static_cast<int>(scanned) + scb->errorOffset;
   const int end = start + scb->wordLength;
   if (!HighlightRange(target, start, end, true))
     return false;
@@ -234,7 +238,8 @@ bool SpellRun::ApplyAutoReplace() {
 }
 
 void SpellRun::AccountReplacement(int difference) {
-  const auto limit = static_cast<std::uint32_t>(static_cast<std::int64_t>(regionStart) + lengthDelta + scanned);
+  const auto limit =
+      static_cast<std::uint32_t>(static_cast<std::int64_t>(regionStart) + lengthDelta + scanned);
   if (selStart >= limit)
     selStart += static_cast<std::uint32_t>(difference);
   if (selEnd >= limit)

@@ -26,10 +26,10 @@ class SpellRun {
 public:
   // Takes the option bits, checkAll and the current language's dictionary paths from `settings`;
   // messages about a run that cannot start go to `owner`.
-  SpellRun(SpellSettings &settings, HWND owner);
+  SpellRun(SpellSettings& settings, HWND owner);
   virtual ~SpellRun();
-  SpellRun(const SpellRun &) = delete;
-  SpellRun &operator=(const SpellRun &) = delete;
+  SpellRun(const SpellRun&) = delete;
+  SpellRun& operator=(const SpellRun&) = delete;
 
   // Captures the text and the selection and chooses the region: the selection widened to whole
   // words, or from the caret's word to the end. False for an empty window (no message) or when
@@ -41,9 +41,9 @@ public:
   // How far the ink control's positions lie from the captured text around [start, end), found by
   // copying its selection; `ok` tells whether the expected word was found. The answer is added to
   // inkShift.
-  int ResyncInkSelection(HWND target, int start, int end, const char *expected, int wordLength, bool &ok);
+  int ResyncInkSelection(HWND target, int start, int end, const char* expected, int wordLength, bool& ok);
   // Whether the engine reports nothing in `text` (every word of it known).
-  bool IsReplacementKnown(const char *text);
+  bool IsReplacementKnown(const char* text);
   // Puts the replace list's proposal over the reported word; false when it could not be selected.
   bool ApplyAutoReplace();
   // Moves the saved selection behind the replaced token and lengthDelta by `difference`.
@@ -57,7 +57,7 @@ public:
   std::uint32_t selStart = 0;
   std::uint32_t selEnd = 0;
   std::uint32_t options = SC_OPT_DEFAULT;
-  void *engine = nullptr;
+  void* engine = nullptr;
   std::int32_t checkAll = 0;
   std::int32_t lineHeight = 20;
   std::uint32_t scanned = 0;
@@ -81,7 +81,7 @@ public:
 private:
   enum class Pass { Next, EndRun };
   Pass CorrectWord(std::uint32_t wordStart);
-  UINT ShowMenus(const char *word, std::uint32_t wordStart);
+  UINT ShowMenus(const char* word, std::uint32_t wordStart);
   Pass EndOfRegion();
   void EndRun();
 

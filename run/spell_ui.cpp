@@ -63,7 +63,7 @@ int SpellUI_ShowMainDialog() { return ProcessSettings().showMainDlg != 0 ? 1 : 0
 BOOL SpellUI_SelectLanguage(LPCWSTR name) { return ProcessSettings().SelectLanguage(name) ? TRUE : FALSE; }
 
 void SpellUI_AppendLanguages(LPWSTR buffer) {
-  verbalyn::SpellSettings &settings = ProcessSettings();
+  verbalyn::SpellSettings& settings = ProcessSettings();
   for (int i = 0; i < settings.languageCount; ++i) {
     Append(buffer, i == settings.currentIndex ? u"<option selected>" : u"<option>");
     if (LPCWSTR name = settings.LanguageName(i))

@@ -13,21 +13,21 @@ namespace verbalyn {
 namespace {
 
 // Lower-cased class name into `name` (capacity units); false when it cannot be read.
-bool LowerClassName(HWND window, WCHAR *name, int capacity) {
+bool LowerClassName(HWND window, WCHAR* name, int capacity) {
   if (GetClassNameW(window, name, capacity) <= 0)
     return false;
   _wcslwr(name);
   return true;
 }
 
-constexpr const WCHAR *kEditClasses[] = {u"edit",       u"capedit",       u"sbedit",        u"wce_edit",
-                                         u"labeledit",  u"atl:edit",      u"atl:capedit",   u"atl:labeledit",
-                                         u"noteeditclass", u"editpopupmenuclass"};
-constexpr const WCHAR *kRichEditClasses[] = {u"richedit50w", u"atl:richedit50w", u"hhrichedit", u"richedit20w",
-                                             u"atl:richedit20w"};
+constexpr const WCHAR* kEditClasses[] = {
+    u"edit",     u"capedit",     u"sbedit",        u"wce_edit",      u"labeledit",
+    u"atl:edit", u"atl:capedit", u"atl:labeledit", u"noteeditclass", u"editpopupmenuclass"};
+constexpr const WCHAR* kRichEditClasses[] = {u"richedit50w", u"atl:richedit50w", u"hhrichedit",
+                                             u"richedit20w", u"atl:richedit20w"};
 
-bool InTable(const WCHAR *name, auto &table) {
-  for (const WCHAR *entry : table)
+bool InTable(const WCHAR* name, auto& table) {
+  for (const WCHAR* entry : table)
     if (wcscmp(name, entry) == 0)
       return true;
   return false;
@@ -44,7 +44,8 @@ HWND GetFocusedWindow() {
     return nullptr;
   // A window of our own inside the foreground application lets us ask for that application's
   // focus, as the focus is kept per application.
-  HWND probe = CreateWindowExW(0, u"static", u"", 0, 0, 0, 1, 1, foreground, nullptr, ModuleInstance(), nullptr);
+  HWND probe =
+      CreateWindowExW(0, u"static", u"", 0, 0, 0, 1, 1, foreground, nullptr, ModuleInstance(), nullptr);
   if (probe == nullptr)
     return foreground;
   HWND focus = GetFocus();
@@ -78,22 +79,22 @@ DWORD ClassifyTextWindow(HWND window) {
   return kind;
 }
 
-bool GetEditSelection(HWND window, int &start, int &end) {
+bool GetEditSelection(HWND window, int& start, int& end) {
   const DWORD selection = static_cast<DWORD>(SendMessageW(window, EM_GETSEL, 0, 0));
   start = LOWORD(selection);
   end = HIWORD(selection);
   return start != end;
 }
 
-char *GetTargetText(HWND window, unsigned *length) {
+char* GetTargetText(HWND window, unsigned* length) {
   const LRESULT units = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   if (length != nullptr)
     *length = static_cast<unsigned>(units);
   if (units <= 0)
     return nullptr;
   const auto count = static_cast<std::size_t>(units);
-  WCHAR *wide = new (std::nothrow) WCHAR[count + 2];
-  char *narrow = new (std::nothrow) char[count + 2](); // zeroed: callers look up to `length`
+  WCHAR* wide = new (std::nothrow) WCHAR[count + 2];
+  char* narrow = new (std::nothrow) char[count + 2](); // zeroed: callers look up to `length`
   if (wide == nullptr || narrow == nullptr) {
     delete[] wide;
     delete[] narrow;
@@ -125,17 +126,17 @@ bool IsInkWindow(HWND window) {
   return _wcsicmp(name, u"inkx") == 0 || _wcsicmp(name, u"richink") == 0;
 }
 
-char *GetSelectionViaClipboard(HWND window) {
+char* GetSelectionViaClipboard(HWND window) {
   SendMessageW(window, WM_COPY, 0, 0);
   if (!OpenClipboard(window))
     return nullptr;
-  const auto *wide = static_cast<const WCHAR *>(GetClipboardData(CF_UNICODETEXT));
+  const auto* wide = static_cast<const WCHAR*>(GetClipboardData(CF_UNICODETEXT));
   if (wide == nullptr) {
     CloseClipboard();
     return nullptr;
   }
   const std::size_t units = wcslen(wide);
-  char *narrow = new (std::nothrow) char[units + 1];
+  char* narrow = new (std::nothrow) char[units + 1];
   if (narrow != nullptr) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < units; ++i)
@@ -154,7 +155,7 @@ extern "C" BOOL SpellUI_InsertText(HWND window, LPCWSTR text, BOOL) {
   if (text == nullptr)
     return TRUE;
   const std::size_t units = wcslen(text);
-  auto *block = static_cast<WCHAR *>(LocalAlloc(LPTR, (units + 2) * sizeof(WCHAR)));
+  auto* block = static_cast<WCHAR*>(LocalAlloc(LPTR, (units + 2) * sizeof(WCHAR)));
   if (block == nullptr)
     return TRUE;
   std::memcpy(block, text, units * sizeof(WCHAR));

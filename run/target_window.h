@@ -21,15 +21,15 @@ HWND GetFocusedWindow();
 // Kind bits from the lower-cased class name; 0 for a class outside the table or a window gone.
 DWORD ClassifyTextWindow(HWND window);
 // Stores the selection as the edit control reports it (16 bits each); true when it is not empty.
-bool GetEditSelection(HWND window, int &start, int &end);
+bool GetEditSelection(HWND window, int& start, int& end);
 // The whole text as 8-bit text (the low byte of each unit; a rich edit control's CRs left out;
 // a unit whose low byte is 0 ends it). Stores the WM_GETTEXTLENGTH answer through `length` when
 // given. Null for an empty control or when memory runs out: the stored length tells them apart.
-char *GetTargetText(HWND window, unsigned *length = nullptr);
+char* GetTargetText(HWND window, unsigned* length = nullptr);
 // Whether the class is "inkx" or "richink", letter case ignored.
 bool IsInkWindow(HWND window);
 // The selection's text copied through the clipboard (whose content it replaces), low bytes, CRs
 // left out; null when the clipboard is busy or holds no text.
-char *GetSelectionViaClipboard(HWND window);
+char* GetSelectionViaClipboard(HWND window);
 
 } // namespace verbalyn

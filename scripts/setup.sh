@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev # the device's HTTP client
   wamerican # the English word list the default dictionary is built from
   emacs-nox # the editor the ispell pipe is tested with
+  pkg-config libenchant-2-dev enchant-2 # the Enchant provider, and Enchant's tools that test it
 )
 
 missing=()

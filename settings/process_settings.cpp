@@ -6,7 +6,7 @@
 
 namespace verbalyn {
 
-SpellSettings &ProcessSettings() {
+SpellSettings& ProcessSettings() {
   static SpellSettings settings;
   return settings;
 }

@@ -7,6 +7,6 @@
 namespace verbalyn {
 
 // Only a program that links the process's settings object has it.
-SpellSettings &ProcessSettings();
+SpellSettings& ProcessSettings();
 
 } // namespace verbalyn

@@ -18,7 +18,7 @@ HKEY OpenOrCreateKey(HKEY root, LPCWSTR path) {
 bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text) {
   const std::u16string_view value(text);
   const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR));
-  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(text), bytes) == ERROR_SUCCESS;
+  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
 }
 
 bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity) {
@@ -29,7 +29,7 @@ bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity) {
   std::vector<WCHAR> units(static_cast<std::size_t>(capacity) + 1, 0);
   DWORD type = REG_NONE;
   auto size = static_cast<DWORD>(units.size() * sizeof(WCHAR));
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(units.data()), &size) !=
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &size) !=
       ERROR_SUCCESS)
     return false;
   std::size_t length = 0;
@@ -41,11 +41,11 @@ bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity) {
   return CopyWhole(buffer, capacity, std::u16string_view(units.data(), length));
 }
 
-void ReadDwordValue(HKEY key, LPCWSTR name, DWORD &field) {
+void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field) {
   DWORD value = 0;
   DWORD type = REG_NONE;
   DWORD size = sizeof(value);
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(&value), &size) == ERROR_SUCCESS &&
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
       size == sizeof(value))
     field = value;
 }

@@ -17,7 +17,7 @@ bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text);
 // `buffer` untouched, when the value is missing, empty or too long to fit whole.
 bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity);
 // Reads a 4-byte value into `field`; a value that is missing or of another size leaves it as it is.
-void ReadDwordValue(HKEY key, LPCWSTR name, DWORD &field);
+void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field);
 // Copies `text` into `buffer` of `capacity` units when it fits whole with its terminator; false,
 // with `buffer` untouched, when it would be cut.
 bool CopyWhole(LPWSTR buffer, int capacity, std::u16string_view text);

@@ -19,7 +19,7 @@ WCHAR DefaultUserDictionary[kPathCapacity] = {};
 namespace {
 
 constexpr WCHAR kSeparator = u'/';
-constexpr const WCHAR *kDefaultLanguage = u"English";
+constexpr const WCHAR* kDefaultLanguage = u"English";
 
 // The folder of `executablePath` with its separator, or the device's Windows folder when the path
 // has none. The folder must leave room for a dictionary's file name: one that would not is
@@ -47,7 +47,7 @@ std::u16string ExecutablePath() {
 }
 
 // Paths made from the folder and a file name; both fit, as DirectoryOf makes sure.
-void SetPath(WCHAR (&field)[kPathCapacity], const std::u16string &folder, std::u16string_view fileName) {
+void SetPath(WCHAR (&field)[kPathCapacity], const std::u16string& folder, std::u16string_view fileName) {
   CopyWhole(field, kPathCapacity, folder + std::u16string(fileName));
 }
 
@@ -159,7 +159,7 @@ void SpellSettings::LoadLanguages() {
         if (entry->displayName[0] != 0)
           languages.push_back(std::move(entry));
       }
-      std::stable_sort(languages.begin(), languages.end(), [](const auto &a, const auto &b) {
+      std::stable_sort(languages.begin(), languages.end(), [](const auto& a, const auto& b) {
         return _wcsicmp(a->displayName, b->displayName) < 0;
       });
       languageCount = static_cast<int>(languages.size());
@@ -225,8 +225,8 @@ bool SpellSettings::Save() {
                  {u"IgnoreAddresses", ignoreAddresses}, {u"CheckAll", checkAll},
                  {u"IgnoreRoman", ignoreRoman},         {u"ShowMainDlg", showMainDlg}};
   bool allWritten = true;
-  for (const auto &option : options) {
-    if (RegSetValueExW(key, option.name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&option.value),
+  for (const auto& option : options) {
+    if (RegSetValueExW(key, option.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&option.value),
                        sizeof(option.value)) != ERROR_SUCCESS) {
       allWritten = false;
       break;
@@ -235,7 +235,7 @@ bool SpellSettings::Save() {
   RegCloseKey(key);
   if (HKEY languagesKey = OpenOrCreateKey(user, kLanguagesKeyPath); languagesKey != nullptr) {
     WriteStringValue(languagesKey, u"Language", currentLanguage);
-    for (const auto &entry : languages)
+    for (const auto& entry : languages)
       entry->Write(languagesKey);
     RegCloseKey(languagesKey);
   }

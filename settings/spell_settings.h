@@ -20,8 +20,8 @@ extern WCHAR DefaultMainDictionary[kPathCapacity];
 extern WCHAR DefaultUserDictionary[kPathCapacity];
 
 // HKEY_CURRENT_USER paths of the settings and of the catalogue.
-inline constexpr const WCHAR *kSettingsKeyPath = u"Software\\Quorvane\\Verbalyn\\Settings";
-inline constexpr const WCHAR *kLanguagesKeyPath = u"Software\\Quorvane\\Verbalyn\\Settings\\Languages";
+inline constexpr const WCHAR* kSettingsKeyPath = u"Software\\Quorvane\\Verbalyn\\Settings";
+inline constexpr const WCHAR* kLanguagesKeyPath = u"Software\\Quorvane\\Verbalyn\\Settings\\Languages";
 
 class SpellSettings {
 public:
@@ -33,8 +33,8 @@ public:
   explicit SpellSettings(std::u16string_view executablePath);
   // Saves (a failure is not reported: the process is ending) and frees the catalogue and font.
   virtual ~SpellSettings();
-  SpellSettings(const SpellSettings &) = delete;
-  SpellSettings &operator=(const SpellSettings &) = delete;
+  SpellSettings(const SpellSettings&) = delete;
+  SpellSettings& operator=(const SpellSettings&) = delete;
 
   // The current language's dictionary paths, writable (up to 259 units and the terminator): the
   // entry's own, or DefaultMainDictionary / DefaultUserDictionary while the catalogue is empty.

@@ -71,9 +71,13 @@ printf '%-22s %10s %9s %10s %9s %12s %8s %8s\n' checker "start ms" "start KB" "l
 report() { # report NAME LIST_CMD PIPE_CMD QUALITY_KIND
   local name=$1 list=$2 pipe=$3 kind=$4
   read -r start_s start_kb < <(measure "$scratch/empty" $list)
-  read -r list_s list_kb < <(measure "$data/prose.txt" $list)
-  local speed suggest quality
-  speed=$(awk -v b="$prose_bytes" -v s="$list_s" 'BEGIN { printf "%.1f", b / s / 1e6 }')
+  local speed suggest quality list_s=- list_kb=0
+  if [[ "$kind" == pipe ]]; then
+    read -r list_s list_kb < <(measure "$data/prose.txt" $list)
+    speed=$(awk -v b="$prose_bytes" -v s="$list_s" 'BEGIN { printf "%.1f", b / s / 1e6 }')
+  else
+    speed=- # nuspell 5.1 has no list mode: it suggests for every word it flags
+  fi
   if [[ -n "$pipe" ]]; then
     read -r sug_s _ < <(measure "$scratch/timing-words" $pipe)
     suggest=$(awk -v s="$sug_s" -v n="$(wc -l < "$scratch/timing-words")" 'BEGIN { printf "%.3f", 1000 * s / n }')

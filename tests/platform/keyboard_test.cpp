@@ -1,5 +1,7 @@
 // The input stream: key state before hooks, hooks that swallow, events injected from inside a
 // hook, and delivery to the focus window.
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/device_fixture.h"
@@ -118,6 +120,37 @@ TEST_F(KeyboardTest, HooksRunNewestFirstAndRemovedHooksAreSkipped) {
   Press('C');
   EXPECT_TRUE(log_.events.empty());
   EXPECT_EQ(SetWindowsHookExW(13, CALLBACK_Hook, nullptr, 0), nullptr); // only the low-level hook exists
+}
+
+TEST_F(KeyboardTest, KeysFromAnotherThreadReachTheHookOnItsOwnThread) {
+  // The emulator's input comes from a thread of its own; the hook still runs where it was set.
+  static std::thread::id hookThread;
+  static HHOOK self = nullptr;
+  UnhookWindowsHookEx(log_.hook);
+  self = SetWindowsHookExW(
+      WH_KEYBOARD_LL,
+      [](int code, WPARAM message, LPARAM data) -> LRESULT {
+        hookThread = std::this_thread::get_id();
+        return CallNextHookEx(self, code, message, data);
+      },
+      nullptr, 0);
+  std::atomic<bool> typed{false};
+  std::thread typist([&] {
+    device::PressKey('Q');
+    typed = true;
+  });
+  // The hook's thread keeps pumping while the other thread's keys pass its hook.
+  while (!typed || Text(edit_) != u"q") {
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  typist.join();
+  EXPECT_EQ(hookThread, std::this_thread::get_id());
 }
 
 TEST_F(KeyboardTest, ShiftGivesCapitals) {

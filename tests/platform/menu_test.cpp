@@ -1,4 +1,6 @@
 // Popup menus and message boxes, operated by keys.
+#include <thread>
+
 #include "platform/device.h"
 #include "platform/window_dump.h"
 #include "tests/platform/device_fixture.h"
@@ -113,6 +115,19 @@ TEST_F(MenuTest, MessageBoxAnswersWhatTheOperatorChose) {
   EXPECT_EQ(MessageBoxW(app_, u"Do you want to check the beginning of the document?", u"", MB_YESNO), IDYES);
   EXPECT_EQ(GetFocus(), edit_);
   EXPECT_EQ(GetForegroundWindow(), app_);
+}
+
+TEST_F(MenuTest, WithoutAnOperatorTheBoxWaitsForAKey) {
+  device_.Device().SetOperator(nullptr);
+  std::thread person([] {
+    // A person presses the key once the box is there to take it.
+    HWND box = nullptr;
+    while ((box = FindWindowW(u"VerbalynMessageBox", nullptr)) == nullptr || GetFocus() != box)
+      std::this_thread::yield();
+    device::PressKey(VK_TSOFT2);
+  });
+  EXPECT_EQ(MessageBoxW(app_, u"Replace anyway?", u"", MB_YESNO | MB_ICONQUESTION), IDNO);
+  person.join();
 }
 
 TEST(Strings, FormattingIsCutToTheBuffer) {

@@ -241,6 +241,13 @@ TEST(RegistryText, DamagedFormsAreRefused) {
     EXPECT_EQ(device::ParseRegistryText(text, u"HKEY_CURRENT_USER", error), nullptr) << text;
     EXPECT_GT(error.line, 0) << text;
   }
+  std::string deep = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER";
+  for (int i = 0; i < 600; ++i)
+    deep += "\\k";
+  deep += "]\n";
+  device::RegistryParseError error;
+  EXPECT_EQ(device::ParseRegistryText(deep, u"HKEY_CURRENT_USER", error), nullptr);
+  EXPECT_EQ(error.reason, "keys nested too deep");
 }
 
 } // namespace

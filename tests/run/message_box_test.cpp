@@ -19,15 +19,15 @@ protected:
   // Answers the next box with `answer`, keeping its caption.
   void AnswerNext(int answer) {
     Operator().When(
-        [](const device::ModalElement &e) { return e.kind == device::ModalElement::Kind::MessageBox; },
-        [this, answer](const device::ModalElement &e) {
+        [](const device::ModalElement& e) { return e.kind == device::ModalElement::Kind::MessageBox; },
+        [this, answer](const device::ModalElement& e) {
           WCHAR caption[64] = {u'?'};
           GetWindowTextW(e.window, caption, 64);
           captions_.push_back(caption);
           device::AnswerMessageBox(e, answer);
         });
   }
-  const device::ModalElement &LastBox() { return Operator().Seen().back(); }
+  const device::ModalElement& LastBox() { return Operator().Seen().back(); }
 
   std::vector<std::u16string> captions_;
 };
@@ -67,7 +67,7 @@ TEST_F(MessageBoxTest, TextGoesBetweenTheQuotesOfTheFormat) {
 
 TEST_F(MessageBoxTest, LongTextIsShortenedToTheBoundAndTheFormatStaysWhole) {
   OpenApplication(u"");
-  for (const std::u16string &text :
+  for (const std::u16string& text :
        {std::u16string(2000, u'w'), std::u16string(484, u'w') + u"\U0001F600" + std::u16string(100, u'w')}) {
     AnswerNext(IDOK);
     ShowMessageWithText(app_, 154, text.c_str(), kQuestionBox);

@@ -7,8 +7,8 @@
 namespace verbalyn::testing {
 
 namespace {
-const std::vector<std::string> kWords = {"'tis", "-ish", "a", "again", "bat", "cat", "co-op", "hat", "hello", "lot",
-                                         "mat",   "rat",   "see", "the", "them", "world"};
+const std::vector<std::string> kWords = {"'tis",  "-ish", "a",   "again", "bat", "cat", "co-op", "hat",
+                                         "hello", "lot",  "mat", "rat",   "see", "the", "them",  "world"};
 } // namespace
 
 RunTest::RunTest() : settings_(Utf16(DataDirectory().File("VerbalynSP.exe"))) {
@@ -17,7 +17,7 @@ RunTest::RunTest() : settings_(Utf16(DataDirectory().File("VerbalynSP.exe"))) {
   settings_.checkAll = 0;
 }
 
-void RunTest::UseDictionaries(SpellSettings &settings) {
+void RunTest::UseDictionaries(SpellSettings& settings) {
   StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, DataDirectory().File16("test.vld").c_str());
   StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, DataDirectory().File16("user.udr").c_str());
 }
@@ -44,7 +44,7 @@ std::vector<std::string> RunTest::MenuItems(HMENU menu) {
 
 void RunTest::ChooseNext(std::string text, device::ScriptedOperator::Repeat repeat) {
   Operator().WhenMenu(
-      [this, text](const device::ModalElement &e) {
+      [this, text](const device::ModalElement& e) {
         menus_.push_back(MenuItems(e.menu));
         if (text.empty()) {
           device::DismissMenu();
@@ -70,14 +70,13 @@ void RunTest::ChooseNext(std::string text, device::ScriptedOperator::Repeat repe
 }
 
 void RunTest::AnswerNext(std::u16string text, int answer) {
-  Operator().WhenMessageBox(std::move(text), [answer](const device::ModalElement &e) {
-    device::AnswerMessageBox(e, answer);
-  });
+  Operator().WhenMessageBox(std::move(text),
+                            [answer](const device::ModalElement& e) { device::AnswerMessageBox(e, answer); });
 }
 
 std::vector<std::string> RunTest::Boxes() {
   std::vector<std::string> boxes;
-  for (const auto &e : Operator().Seen())
+  for (const auto& e : Operator().Seen())
     if (e.kind == device::ModalElement::Kind::MessageBox)
       boxes.push_back(Narrow(e.text));
   return boxes;

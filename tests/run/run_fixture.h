@@ -18,13 +18,14 @@ protected:
   static std::vector<std::string> MenuItems(HMENU menu);
   // The next menu (every next menu with Repeat::Always) chooses the item with `text`, or is
   // dismissed when `text` is empty; what it showed goes into menus_.
-  void ChooseNext(std::string text, device::ScriptedOperator::Repeat repeat = device::ScriptedOperator::Repeat::Once);
+  void ChooseNext(std::string text,
+                  device::ScriptedOperator::Repeat repeat = device::ScriptedOperator::Repeat::Once);
   // The next message box containing `text` is answered with `answer`.
   void AnswerNext(std::u16string text, int answer);
   // Every message box text seen so far, in order.
   std::vector<std::string> Boxes();
   // Points `settings` at the test's dictionaries.
-  void UseDictionaries(SpellSettings &settings);
+  void UseDictionaries(SpellSettings& settings);
   std::string UserDictionary() const { return DataDirectory().Read("user.udr"); }
 
   SpellSettings settings_;

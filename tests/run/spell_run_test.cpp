@@ -81,7 +81,7 @@ TEST_F(SpellRunTest, ReplacementsMoveOnlyTheSelectionBehindThem) {
   const Case cases[] = {
       {0, 20, 1, 0, 21}, {10, 12, 1, 11, 13}, {9, 10, -2, 9, 8}, {0, 4, 0, 0, 4}, {11, 11, 3, 14, 14}};
   OpenApplication(u"x");
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SpellRun run(settings_, app_);
     run.regionStart = 2;
     run.scanned = 8;
@@ -105,7 +105,7 @@ TEST_F(SpellRunTest, SuggestionReplacesTheWordAndTheCaretReturnsToItsWord) {
   EXPECT_EQ(Text(edit_), u"hello world a lot again");
   ASSERT_EQ(menus_.size(), 2u);
   EXPECT_EQ(menus_[0], (std::vector<std::string>{"[wrold]", "-", "world", "-", "Ignore", "Ignore All",
-                                                  "Add to Dictionary", "Cancel"}));
+                                                 "Add to Dictionary", "Cancel"}));
   EXPECT_EQ(Boxes().size(), 1u) << "known replacements need no question, only the end of the text does";
   EXPECT_EQ(Selection(edit_), std::make_pair(6, 6));
 }
@@ -127,9 +127,9 @@ TEST_F(SpellRunTest, FourSuggestionsPutTheCommandsInASecondMenu) {
   EXPECT_EQ(Check(), 1);
   ASSERT_EQ(menus_.size(), 2u) << "the second 'zat' is not reported again";
   EXPECT_EQ(menus_[0], (std::vector<std::string>{"[zat]", "-", "bat", "cat", "hat", "mat", "rat", "-", "Menu",
-                                                  "Cancel"}));
-  EXPECT_EQ(menus_[1], (std::vector<std::string>{"[zat]", "-", "Ignore", "Ignore All", "Add to Dictionary",
-                                                  "Cancel"}));
+                                                 "Cancel"}));
+  EXPECT_EQ(menus_[1],
+            (std::vector<std::string>{"[zat]", "-", "Ignore", "Ignore All", "Add to Dictionary", "Cancel"}));
   EXPECT_EQ(Text(edit_), u"zat the zat");
 }
 
@@ -138,8 +138,8 @@ TEST_F(SpellRunTest, NoSuggestionsAddedToTheDictionaryAndSaved) {
   ChooseNext("Add to Dictionary");
   EXPECT_EQ(Check(), 1);
   ASSERT_EQ(menus_.size(), 1u);
-  EXPECT_EQ(menus_[0], (std::vector<std::string>{"[xqzv]", "-", "[<No Suggestions>]", "-", "Ignore", "Ignore All",
-                                                  "Add to Dictionary", "Cancel"}));
+  EXPECT_EQ(menus_[0], (std::vector<std::string>{"[xqzv]", "-", "[<No Suggestions>]", "-", "Ignore",
+                                                 "Ignore All", "Add to Dictionary", "Cancel"}));
   EXPECT_NE(UserDictionary().find("xqzv"), std::string::npos);
 }
 
@@ -164,7 +164,8 @@ TEST_F(SpellRunTest, UnknownReplacementAsksAndNoEndsTheRun) {
   EXPECT_EQ(Check(), 1);
   EXPECT_FALSE(cancelled_);
   EXPECT_EQ(Text(edit_), u"-ish world xish");
-  EXPECT_EQ(Boxes(), (std::vector<std::string>(2, "The word was not found in the dictionary. Replace anyway?")));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>(2, "The word was not found in the dictionary. Replace anyway?")));
 }
 
 TEST_F(SpellRunTest, EndOfTextOffersTheBeginning) {
@@ -190,8 +191,8 @@ TEST_F(SpellRunTest, SelectionThenTheRestThenTheBeginningWithCheckAll) {
   OpenApplication(u"wrold alot zat xqzv");
   SendMessageW(edit_, EM_SETSEL, 7, 9); // inside 'alot'
   ChooseNext("a lot");
-  ChooseNext("");    // zat
-  ChooseNext("");    // xqzv
+  ChooseNext(""); // zat
+  ChooseNext(""); // xqzv
   ChooseNext("world");
   EXPECT_EQ(Check(), 1);
   ASSERT_EQ(menus_.size(), 4u);
@@ -209,17 +210,19 @@ TEST_F(SpellRunTest, SelectionAsksForTheRest) {
   ChooseNext("");
   EXPECT_EQ(Check(), 1);
   EXPECT_EQ(menus_.size(), 2u);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "Spell Checker completed checking selection. Do you want to check the rest of the document?"}));
+  EXPECT_EQ(
+      Boxes(),
+      (std::vector<std::string>{
+          "Spell Checker completed checking selection. Do you want to check the rest of the document?"}));
 }
 
 TEST_F(SpellRunTest, ReplaceListWordIsCorrectedWithoutAMenu) {
   OpenApplication(u"xqzv teh hello teh");
   SpellRun run(settings_, app_);
   // The person's first answer comes while the engine is open: the list gets its pair then.
-  Operator().WhenMenu([&](const device::ModalElement &e) {
-    SC_SpellAddReplace(run.engine, reinterpret_cast<const unsigned char *>("teh"),
-                       reinterpret_cast<const unsigned char *>("the"));
+  Operator().WhenMenu([&](const device::ModalElement& e) {
+    SC_SpellAddReplace(run.engine, reinterpret_cast<const unsigned char*>("teh"),
+                       reinterpret_cast<const unsigned char*>("the"));
     device::ChooseMenuCommand(e, kIgnoreCommand);
   });
   EXPECT_EQ(run.Run(edit_), 1);

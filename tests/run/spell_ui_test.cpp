@@ -22,15 +22,15 @@ protected:
   }
   // Where the edit's selection stood when the "completed" message opened, if it did.
   void WatchCompleted() {
-    Operator().WhenMessageBox(u"completed checking the document", [this](const device::ModalElement &e) {
+    Operator().WhenMessageBox(u"completed checking the document", [this](const device::ModalElement& e) {
       selectionAtCompleted_ = Selection(edit_);
       device::AnswerMessageBox(e, IDOK);
     });
   }
   void SetCatalogue(std::vector<std::u16string> names, int current) {
-    SpellSettings &settings = ProcessSettings();
+    SpellSettings& settings = ProcessSettings();
     settings.languages.clear();
-    for (const auto &name : names) {
+    for (const auto& name : names) {
       auto entry = std::make_unique<LanguageEntry>();
       StringCchCopyW(entry->displayName, kLanguageNameCapacity, name.c_str());
       settings.languages.push_back(std::move(entry));
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(SpellUITest, CheckAndCheckExDifferOnEmptyCleanAndCancelledRuns) {
   struct Case {
-    const char *name;
+    const char* name;
     std::u16string text;
     bool extended;
     DWORD flags;
@@ -59,7 +59,7 @@ TEST_F(SpellUITest, CheckAndCheckExDifferOnEmptyCleanAndCancelledRuns) {
       {"plain, empty control", u"", false, 0, false, TRUE, true},
       {"Ex, empty control", u"", true, 0, false, FALSE, false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenApplication(c.text);
     const std::size_t seenBefore = Operator().Seen().size();
@@ -67,10 +67,11 @@ TEST_F(SpellUITest, CheckAndCheckExDifferOnEmptyCleanAndCancelledRuns) {
       ChooseNext("Cancel");
     WatchCompleted();
     selectionAtCompleted_ = {-1, -1};
-    const BOOL result = c.extended ? SpellUI_SpellCheckEx(edit_, app_, c.flags) : SpellUI_SpellCheck(edit_, app_);
+    const BOOL result =
+        c.extended ? SpellUI_SpellCheckEx(edit_, app_, c.flags) : SpellUI_SpellCheck(edit_, app_);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(selectionAtCompleted_ != std::make_pair(-1, -1), c.completedShown);
-    const auto &seen = Operator().Seen();
+    const auto& seen = Operator().Seen();
     for (std::size_t i = seenBefore; i < seen.size(); ++i)
       if (seen[i].kind == device::ModalElement::Kind::MessageBox) {
         EXPECT_EQ(Narrow(seen[i].text), "Spell Checker completed checking the document.");

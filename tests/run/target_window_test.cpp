@@ -20,14 +20,14 @@ protected:
   std::string ClipboardText() {
     std::string text = "<none>";
     if (OpenClipboard(nullptr)) {
-      if (auto *wide = static_cast<const WCHAR *>(GetClipboardData(CF_UNICODETEXT)))
+      if (auto* wide = static_cast<const WCHAR*>(GetClipboardData(CF_UNICODETEXT)))
         text = testing::Narrow(wide);
       CloseClipboard();
     }
     return text;
   }
-  void SetClipboard(const std::u16string &text) {
-    auto *block = static_cast<WCHAR *>(LocalAlloc(LPTR, (text.size() + 1) * sizeof(WCHAR)));
+  void SetClipboard(const std::u16string& text) {
+    auto* block = static_cast<WCHAR*>(LocalAlloc(LPTR, (text.size() + 1) * sizeof(WCHAR)));
     std::copy(text.begin(), text.end(), block);
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
@@ -38,9 +38,9 @@ protected:
 
 TEST_F(TargetWindowTest, ClassTableGivesTheKindBits) {
   struct Case {
-    const char16_t *className;
+    const char16_t* className;
     DWORD style;
-    const char16_t *parentClass; // null: a top-level window
+    const char16_t* parentClass; // null: a top-level window
     int selStart, selEnd;
     DWORD kind;
   };
@@ -57,7 +57,7 @@ TEST_F(TargetWindowTest, ClassTableGivesTheKindBits) {
       {u"Button", 0, u"VerbalynTestApp", 0, 0, 0},
   };
   OpenApplication(u"");
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     HWND parent = app_;
     if (c.parentClass != nullptr && std::u16string(c.parentClass) == u"InkX")
       parent = CreateWindowExW(0, u"InkX", u"", WS_CHILD, 0, 0, 100, 100, app_, nullptr, nullptr, nullptr);
@@ -76,22 +76,20 @@ TEST_F(TargetWindowTest, ClassTableGivesTheKindBits) {
 
 TEST_F(TargetWindowTest, TextKeepsLowBytesAndDropsTheRichEditsCarriageReturns) {
   struct Case {
-    const char16_t *className;
+    const char16_t* className;
     std::u16string text;
     std::string expected;
     unsigned length;
   };
   const Case cases[] = {
-      {u"RichEdit20W", u"a\r\nb", "a\nb", 4},
-      {u"Edit", u"a\r\nb", "a\r\nb", 4},
-      {u"Edit", u"abc\u0100d", "abc", 5},
-      {u"Edit", u"caf\u00e9", "caf\xe9", 4},
+      {u"RichEdit20W", u"a\r\nb", "a\nb", 4}, {u"Edit", u"a\r\nb", "a\r\nb", 4},
+      {u"Edit", u"abc\u0100d", "abc", 5},     {u"Edit", u"caf\u00e9", "caf\xe9", 4},
       {u"Edit", u"\u0441x", "Ax", 2}, // U+0441's low byte is 0x41
   };
   OpenApplication(u"");
-  for (const Case &c : cases) {
-    HWND window = CreateWindowExW(0, c.className, c.text.c_str(), WS_CHILD | ES_MULTILINE, 0, 0, 100, 20, app_,
-                                  nullptr, nullptr, nullptr);
+  for (const Case& c : cases) {
+    HWND window = CreateWindowExW(0, c.className, c.text.c_str(), WS_CHILD | ES_MULTILINE, 0, 0, 100, 20,
+                                  app_, nullptr, nullptr, nullptr);
     unsigned length = 99;
     std::unique_ptr<char[]> text(GetTargetText(window, &length));
     ASSERT_NE(text, nullptr);
@@ -109,7 +107,8 @@ TEST_F(TargetWindowTest, TextKeepsLowBytesAndDropsTheRichEditsCarriageReturns) {
 TEST_F(TargetWindowTest, FocusedWindowOfTheForegroundApplication) {
   OpenApplication(u"text");
   EXPECT_EQ(GetFocusedWindow(), edit_);
-  EXPECT_TRUE(IsInkWindow(CreateWindowExW(0, u"InkX", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)));
+  EXPECT_TRUE(
+      IsInkWindow(CreateWindowExW(0, u"InkX", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)));
   EXPECT_FALSE(IsInkWindow(edit_));
 
   WNDCLASSW desktop{};

@@ -32,25 +32,25 @@ class SpellSettingsTest : public ::testing::Test {
 protected:
   ~SpellSettingsTest() override { device::SetRegistryWriteFault({}); }
 
-  static void SetText(const std::u16string &keyPath, const char16_t *name, std::u16string_view text) {
+  static void SetText(const std::u16string& keyPath, const char16_t* name, std::u16string_view text) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &key, nullptr),
               ERROR_SUCCESS);
     const std::u16string value(text);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>((value.size() + 1) * 2));
     RegCloseKey(key);
   }
-  static void SetDword(const char16_t *name, DWORD value) {
+  static void SetDword(const char16_t* name, DWORD value) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &key, nullptr),
               ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof(value));
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
     RegCloseKey(key);
   }
-  static void MakeKey(const std::u16string &keyPath) {
+  static void MakeKey(const std::u16string& keyPath) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &key, nullptr),
@@ -64,31 +64,31 @@ protected:
     SetText(Key(keyName), u"MainDictionary", mainDictionary);
   }
 
-  static std::optional<std::u16string> Text(const std::u16string &keyPath, const char16_t *name) {
+  static std::optional<std::u16string> Text(const std::u16string& keyPath, const char16_t* name) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
       return std::nullopt;
     WCHAR buffer[300] = {};
     DWORD type = 0, size = sizeof(buffer);
-    const LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
+    const LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_SZ)
       return std::nullopt;
     EXPECT_EQ(size, (std::u16string_view(buffer).size() + 1) * 2) << "written with its terminator";
     return std::u16string(buffer);
   }
-  static std::optional<DWORD> Dword(const char16_t *name) {
+  static std::optional<DWORD> Dword(const char16_t* name) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
       return std::nullopt;
     DWORD value = 0, type = 0, size = sizeof(value);
-    const LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(&value), &size);
+    const LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_DWORD)
       return std::nullopt;
     return value;
   }
-  static DWORD SubKeyCount(const std::u16string &keyPath) {
+  static DWORD SubKeyCount(const std::u16string& keyPath) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
       return 0;
@@ -98,14 +98,14 @@ protected:
     RegCloseKey(key);
     return count;
   }
-  static std::vector<std::string> Names(const SpellSettings &settings) {
+  static std::vector<std::string> Names(const SpellSettings& settings) {
     std::vector<std::string> names;
     for (int i = 0; i < settings.languageCount; ++i)
       names.push_back(Narrow(settings.LanguageName(i)));
     return names;
   }
   // Records the names of the values written from now on.
-  std::vector<std::u16string> &RecordWrites() {
+  std::vector<std::u16string>& RecordWrites() {
     device::SetRegistryWriteFault([this](std::u16string_view name) {
       written_.emplace_back(name);
       return false;
@@ -206,7 +206,7 @@ TEST_F(SpellSettingsTest, MissingValuesOfAnEntryFallBackToTheirDefaults) {
   SetText(Key(u"Nameless"), u"UserDictionary", u"/d/mine.udr");
   SpellSettings settings(kExecutable);
   ASSERT_EQ(settings.languageCount, 1);
-  const LanguageEntry &entry = *settings.languages[0];
+  const LanguageEntry& entry = *settings.languages[0];
   EXPECT_EQ(Narrow(entry.displayName), "Nameless");
   EXPECT_EQ(Narrow(entry.keyName), "Nameless");
   EXPECT_EQ(std::u16string(entry.mainDictionaryPath), std::u16string(kFolder) + u"english.vld");
@@ -221,7 +221,7 @@ TEST_F(SpellSettingsTest, TextsTooLongForTheirFieldsAreRefusedNotCut) {
   SetText(Key(u""), u"Language", longName);
   SpellSettings settings(kExecutable);
   ASSERT_EQ(settings.languageCount, 1);
-  const LanguageEntry &entry = *settings.languages[0];
+  const LanguageEntry& entry = *settings.languages[0];
   EXPECT_EQ(Narrow(entry.displayName), "Long");
   EXPECT_EQ(std::u16string(entry.mainDictionaryPath), DefaultMainDictionary);
   EXPECT_EQ(Narrow(settings.currentLanguage), "English");
@@ -251,7 +251,7 @@ TEST_F(SpellSettingsTest, SelectLanguage) {
 
   // The current name in yet another case: only the index is set, nothing is written.
   settings.currentIndex = 1;
-  auto &writes = RecordWrites();
+  auto& writes = RecordWrites();
   EXPECT_TRUE(settings.SelectLanguage(u"english"));
   EXPECT_EQ(settings.currentIndex, 0);
   EXPECT_EQ(Narrow(settings.currentLanguage), "ENGLISH");
@@ -317,7 +317,7 @@ TEST_F(SpellSettingsTest, LoadAgainRebuildsTheCatalogueFromTheRegistry) {
 
 TEST_F(SpellSettingsTest, ProgramFolderWithoutASeparatorOrTooLongIsTheDevicesWindowsFolder) {
   const std::u16string windows = testing::Utf16(device_.DataDirectory().path()) + u"/Windows/";
-  for (const std::u16string &path :
+  for (const std::u16string& path :
        {std::u16string(u"verbalyn"), u"/" + std::u16string(250, u'd') + u"/verbalyn"}) {
     SpellSettings settings(path);
     EXPECT_EQ(std::u16string(ModuleDirectory), windows) << Narrow(path);

@@ -27,7 +27,7 @@ constexpr char16_t kStandIn = 0x0001;
 // Positions past this cannot be read back from an edit control's selection.
 constexpr std::size_t kLongestText = 0xFFFF;
 
-bool DecodeUtf8(const std::string &bytes, std::u16string &text, std::vector<char32_t> &outside) {
+bool DecodeUtf8(const std::string& bytes, std::u16string& text, std::vector<char32_t>& outside) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     char32_t c = 0;
@@ -69,7 +69,7 @@ bool DecodeUtf8(const std::string &bytes, std::u16string &text, std::vector<char
   return true;
 }
 
-void AppendUtf8(std::string &out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -89,8 +89,8 @@ void AppendUtf8(std::string &out, char32_t c) {
 
 // The control's text [from, to) as UTF-8, the stand-ins given back their characters; `next` is
 // the index in `outside` of the first stand-in in the range.
-std::string Encode(const std::u16string &text, std::size_t from, std::size_t to, const std::vector<char32_t> &outside,
-                   std::size_t next) {
+std::string Encode(const std::u16string& text, std::size_t from, std::size_t to,
+                   const std::vector<char32_t>& outside, std::size_t next) {
   std::string out;
   for (std::size_t i = from; i < to && i < text.size(); ++i) {
     if (text[i] == kStandIn)
@@ -114,7 +114,7 @@ LRESULT ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // Columns counted in characters, which is what a terminal shows for most text.
-int Columns(const std::string &utf8) {
+int Columns(const std::string& utf8) {
   int columns = 0;
   for (unsigned char c : utf8)
     if ((c & 0xC0) != 0x80)
@@ -126,8 +126,8 @@ int Columns(const std::string &utf8) {
 // before the settings are written at exit.
 class DictionaryOverride {
 public:
-  DictionaryOverride(const std::string &main, const std::string &user) {
-    SpellSettings &settings = ProcessSettings();
+  DictionaryOverride(const std::string& main, const std::string& user) {
+    SpellSettings& settings = ProcessSettings();
     savedMain_ = settings.MainDictionaryPath();
     savedUser_ = settings.UserDictionaryPath();
     if (!main.empty())
@@ -136,12 +136,12 @@ public:
       StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, Utf8ToUtf16(user).c_str());
   }
   ~DictionaryOverride() {
-    SpellSettings &settings = ProcessSettings();
+    SpellSettings& settings = ProcessSettings();
     StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, savedMain_.c_str());
     StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, savedUser_.c_str());
   }
-  DictionaryOverride(const DictionaryOverride &) = delete;
-  DictionaryOverride &operator=(const DictionaryOverride &) = delete;
+  DictionaryOverride(const DictionaryOverride&) = delete;
+  DictionaryOverride& operator=(const DictionaryOverride&) = delete;
 
 private:
   std::u16string savedMain_, savedUser_;
@@ -149,7 +149,7 @@ private:
 
 } // namespace
 
-int RunCheckCommand(const std::vector<std::string> &args) {
+int RunCheckCommand(const std::vector<std::string>& args) {
   std::string mainDictionary, userDictionary, path;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if ((args[i] == "-d" || args[i] == "-p") && i + 1 < args.size()) {
@@ -182,7 +182,8 @@ int RunCheckCommand(const std::vector<std::string> &args) {
     return 2;
   }
   if (text.size() > kLongestText) {
-    std::cerr << "verbalyn: " << path << " is longer than the " << kLongestText << " characters a check handles\n";
+    std::cerr << "verbalyn: " << path << " is longer than the " << kLongestText
+              << " characters a check handles\n";
     return 2;
   }
 
@@ -191,10 +192,10 @@ int RunCheckCommand(const std::vector<std::string> &args) {
   windowClass.lpfnWndProc = ApplicationProcedure;
   windowClass.lpszClassName = u"VerbalynCheckApp";
   RegisterClassW(&windowClass);
-  HWND app = CreateWindowExW(0, u"VerbalynCheckApp", u"verbalyn check", WS_VISIBLE, 0, 0, 240, 294, nullptr, nullptr,
-                             nullptr, nullptr);
-  HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 240, 294,
-                              app, reinterpret_cast<HMENU>(100), nullptr, nullptr);
+  HWND app = CreateWindowExW(0, u"VerbalynCheckApp", u"verbalyn check", WS_VISIBLE, 0, 0, 240, 294, nullptr,
+                             nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
+                              240, 294, app, reinterpret_cast<HMENU>(100), nullptr, nullptr);
   if (app == nullptr || edit == nullptr) {
     std::cerr << "verbalyn: the device could not make the edit control\n";
     return 2;
@@ -204,7 +205,7 @@ int RunCheckCommand(const std::vector<std::string> &args) {
   SetForegroundWindow(app);
   SetFocus(edit);
 
-  auto source = [edit, &outside](std::string &line, int &wordStart, int &wordEnd) {
+  auto source = [edit, &outside](std::string& line, int& wordStart, int& wordEnd) {
     const std::u16string now = TextOf(edit);
     const DWORD selection = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
     const std::size_t start = std::min<std::size_t>(LOWORD(selection), now.size());
@@ -243,7 +244,8 @@ int RunCheckCommand(const std::vector<std::string> &args) {
   if (bytes == original)
     return 0;
   std::string error;
-  if (!WriteFileAtomically(path + ".bak", std::vector<std::uint8_t>(original.begin(), original.end()), error) ||
+  if (!WriteFileAtomically(path + ".bak", std::vector<std::uint8_t>(original.begin(), original.end()),
+                           error) ||
       !WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error)) {
     std::cerr << "verbalyn: " << error << "\n";
     return 2;

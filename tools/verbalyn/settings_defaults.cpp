@@ -72,8 +72,9 @@ int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, 
   const int currentIndex = settings.currentIndex;
   for (int i = 0; i < settings.languageCount; ++i) {
     const LanguageEntry& entry = *settings.languages[static_cast<std::size_t>(i)];
-    out << (i == currentIndex ? "* " : "  ") << Utf8(entry.displayName) << "\t" << HostPath(entry.mainDictionaryPath)
-        << "\t" << UserDictionaryOnHost(entry.userDictionaryPath) << "\n";
+    out << (i == currentIndex ? "* " : "  ") << Utf8(entry.displayName) << "\t"
+        << HostPath(entry.mainDictionaryPath) << "\t" << UserDictionaryOnHost(entry.userDictionaryPath)
+        << "\n";
   }
   return 0;
 }

@@ -22,7 +22,7 @@ struct Item {
   char key;
 };
 
-std::string Utf8(const std::u16string &text) {
+std::string Utf8(const std::u16string& text) {
   std::string latin1;
   for (char16_t unit : text)
     latin1.push_back(static_cast<char>(unit & 0xFF));
@@ -50,7 +50,7 @@ char KeyOf(UINT command) {
 
 } // namespace
 
-TerminalOperator::TerminalOperator(std::FILE *in, std::FILE *out, LineSource source)
+TerminalOperator::TerminalOperator(std::FILE* in, std::FILE* out, LineSource source)
     : in_(in), out_(out), source_(std::move(source)) {}
 
 int TerminalOperator::ReadKey() {
@@ -76,7 +76,7 @@ int TerminalOperator::ReadKey() {
   }
 }
 
-void TerminalOperator::ModalOpened(const device::ModalElement &element) {
+void TerminalOperator::ModalOpened(const device::ModalElement& element) {
   switch (element.kind) {
   case device::ModalElement::Kind::Menu:
     ShowMenu(element);
@@ -90,7 +90,7 @@ void TerminalOperator::ModalOpened(const device::ModalElement &element) {
   }
 }
 
-void TerminalOperator::ShowMenu(const device::ModalElement &menu) {
+void TerminalOperator::ShowMenu(const device::ModalElement& menu) {
   std::vector<Item> items;
   std::string title;
   for (int i = 0; i < GetMenuItemCount(menu.menu); ++i) {
@@ -118,7 +118,7 @@ void TerminalOperator::ShowMenu(const device::ModalElement &menu) {
   std::fprintf(out_, "\n%s\n%s%s\n", line.c_str(), std::string(static_cast<std::size_t>(start), ' ').c_str(),
                std::string(static_cast<std::size_t>(std::max(1, end - start)), '^').c_str());
   std::fprintf(out_, "& %s\n", title.c_str());
-  for (const Item &item : items) {
+  for (const Item& item : items) {
     if (item.key == 0)
       std::fprintf(out_, "   %s\n", item.text.c_str());
     else
@@ -136,14 +136,14 @@ void TerminalOperator::ShowMenu(const device::ModalElement &menu) {
     if (key == ' ')
       if (device::ChooseMenuCommand(menu, kIgnore))
         return;
-    for (const Item &item : items)
+    for (const Item& item : items)
       if (item.key != 0 && item.key == key && device::ChooseMenuCommand(menu, item.command))
         return;
     std::fprintf(out_, "(one of the keys shown; space ignores)\n");
   }
 }
 
-void TerminalOperator::ShowMessageBox(const device::ModalElement &box) {
+void TerminalOperator::ShowMessageBox(const device::ModalElement& box) {
   const bool question = (box.flags & MB_TYPEMASK) == MB_YESNO;
   std::fprintf(out_, "%s\n", Utf8(box.text).c_str());
   if (!question) {

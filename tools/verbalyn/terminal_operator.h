@@ -15,18 +15,18 @@ class TerminalOperator final : public device::Operator {
 public:
   // `showLine` gives the line of the checked text that holds the selection, as UTF-8, and the
   // selection's columns in it.
-  using LineSource = std::function<void(std::string &line, int &wordStart, int &wordEnd)>;
-  TerminalOperator(std::FILE *in, std::FILE *out, LineSource source);
-  void ModalOpened(const device::ModalElement &element) override;
+  using LineSource = std::function<void(std::string& line, int& wordStart, int& wordEnd)>;
+  TerminalOperator(std::FILE* in, std::FILE* out, LineSource source);
+  void ModalOpened(const device::ModalElement& element) override;
 
 private:
   // One key; EOF (-1) when the input has ended.
   int ReadKey();
-  void ShowMenu(const device::ModalElement &menu);
-  void ShowMessageBox(const device::ModalElement &box);
+  void ShowMenu(const device::ModalElement& menu);
+  void ShowMessageBox(const device::ModalElement& box);
 
-  std::FILE *in_;
-  std::FILE *out_;
+  std::FILE* in_;
+  std::FILE* out_;
   LineSource source_;
 };
 
