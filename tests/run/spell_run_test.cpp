@@ -110,6 +110,22 @@ TEST_F(SpellRunTest, SuggestionReplacesTheWordAndTheCaretReturnsToItsWord) {
   EXPECT_EQ(Selection(edit_), std::make_pair(6, 6));
 }
 
+TEST_F(SpellRunTest, MenuStandsBesideTheWordWithoutCoveringIt) {
+  OpenApplication(u"hello\nhello wrold again");
+  RECT menuRect{};
+  Operator().WhenMenu([&](const device::ModalElement& e) {
+    menuRect = device::MenuRect(e.window);
+    device::DismissMenu();
+  });
+  EXPECT_EQ(Check(), 1);
+  const LRESULT at = SendMessageW(edit_, EM_POSFROMCHAR, 12, 0);
+  POINT word{LOWORD(static_cast<DWORD>(at)), HIWORD(static_cast<DWORD>(at))};
+  ClientToScreen(edit_, &word);
+  EXPECT_TRUE(menuRect.top >= word.y + 20 || menuRect.bottom <= word.y)
+      << "the menu covers the line of the word: top " << menuRect.top << ", word at " << word.y;
+  EXPECT_GT(menuRect.right, menuRect.left);
+}
+
 TEST_F(SpellRunTest, LongerReplacementInsideASelectionMovesItsEnd) {
   OpenApplication(u"see alot hello");
   SendMessageW(edit_, EM_SETSEL, 1, 10);
