@@ -1,13 +1,14 @@
-// The process's settings object, as a static: constructed before main, destroyed (and so saved)
-// at exit.
+// The process's settings object: made on the first call, before any exported call can use it,
+// and destroyed (and so saved) at exit. Making it on first use rather than during static
+// initialisation keeps a program that only lists its contents (a test binary asked for its
+// tests) from opening the device's registry.
 #include "settings/process_settings.h"
 
 namespace verbalyn {
 
-namespace {
-SpellSettings g_settings;
-} // namespace
-
-SpellSettings& ProcessSettings() { return g_settings; }
+SpellSettings& ProcessSettings() {
+  static SpellSettings settings;
+  return settings;
+}
 
 } // namespace verbalyn

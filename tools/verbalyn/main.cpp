@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/verbalyn/check_command.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/dict_command.h"
 #include "tools/verbalyn/settings_defaults.h"
@@ -14,6 +15,7 @@ constexpr const char* kUsage =
     "       verbalyn suggest [OPTIONS] WORD...    suggestions as the correction menu shows them\n"
     "       verbalyn pipe [OPTIONS]               the ispell pipe protocol (also: verbalyn -a)\n"
     "       verbalyn -l [OPTIONS]                 list, as ispell -l\n"
+    "       verbalyn check [-d DICT] [-p USERDICT] FILE   correct FILE word by word, as the phone does\n"
     "       verbalyn dict build|list|verify|info  main dictionary files\n"
     "       verbalyn languages [--select NAME]    the languages of the settings; choose the current one\n"
     "options: -d DICT  main dictionary (a .vld file, or a name beside the program; default: the\n"
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
   if (command == "-v" || command == "-vv") {
     std::cout << verbalyn::tools::IspellBanner() << "\n";
     return 0;
+  }
+  if (command == "check") {
+    args.erase(args.begin());
+    return verbalyn::tools::RunCheckCommand(args);
   }
   if (command == "dict") {
     args.erase(args.begin());

@@ -1,0 +1,85 @@
+// The spell-check run's test fixture.
+#include "tests/run/run_fixture.h"
+
+#include "engine/dictionary_builder.h"
+#include "platform/device.h"
+
+namespace verbalyn::testing {
+
+namespace {
+const std::vector<std::string> kWords = {"'tis",  "-ish", "a",   "again", "bat", "cat", "co-op", "hat",
+                                         "hello", "lot",  "mat", "rat",   "see", "the", "them",  "world"};
+} // namespace
+
+RunTest::RunTest() : settings_(Utf16(DataDirectory().File("VerbalynSP.exe"))) {
+  DataDirectory().Write("test.vld", BuildMainDictionary(kWords).image);
+  UseDictionaries(settings_);
+  settings_.checkAll = 0;
+}
+
+void RunTest::UseDictionaries(SpellSettings& settings) {
+  StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, DataDirectory().File16("test.vld").c_str());
+  StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, DataDirectory().File16("user.udr").c_str());
+}
+
+std::vector<std::string> RunTest::MenuItems(HMENU menu) {
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    WCHAR text[260] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING | MIIM_STATE | MIIM_TYPE;
+    info.dwTypeData = text;
+    info.cch = 260;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR)
+      items.push_back("-");
+    else if (info.fState & MFS_GRAYED)
+      items.push_back("[" + Narrow(text) + "]");
+    else
+      items.push_back(Narrow(text));
+  }
+  return items;
+}
+
+void RunTest::ChooseNext(std::string text, device::ScriptedOperator::Repeat repeat) {
+  Operator().WhenMenu(
+      [this, text](const device::ModalElement& e) {
+        menus_.push_back(MenuItems(e.menu));
+        if (text.empty()) {
+          device::DismissMenu();
+          return;
+        }
+        for (int i = 0; i < GetMenuItemCount(e.menu); ++i) {
+          WCHAR item[260] = {};
+          MENUITEMINFOW info{};
+          info.cbSize = sizeof info;
+          info.fMask = MIIM_STRING | MIIM_ID;
+          info.dwTypeData = item;
+          info.cch = 260;
+          GetMenuItemInfoW(e.menu, static_cast<UINT>(i), TRUE, &info);
+          if (Narrow(item) == text) {
+            ASSERT_TRUE(device::ChooseMenuCommand(e, info.wID)) << text;
+            return;
+          }
+        }
+        ADD_FAILURE() << "no item " << text;
+        device::DismissMenu();
+      },
+      repeat);
+}
+
+void RunTest::AnswerNext(std::u16string text, int answer) {
+  Operator().WhenMessageBox(std::move(text),
+                            [answer](const device::ModalElement& e) { device::AnswerMessageBox(e, answer); });
+}
+
+std::vector<std::string> RunTest::Boxes() {
+  std::vector<std::string> boxes;
+  for (const auto& e : Operator().Seen())
+    if (e.kind == device::ModalElement::Kind::MessageBox)
+      boxes.push_back(Narrow(e.text));
+  return boxes;
+}
+
+} // namespace verbalyn::testing

@@ -1,0 +1,256 @@
+// `verbalyn check FILE`: the device's edit control holds the file's text while SpellUI_SpellCheck
+// runs on it; the terminal operator is the person.
+#include "tools/verbalyn/check_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "platform/device.h"
+#include "platform/device_state.h"
+#include "run/spell_ui.h"
+#include "settings/process_settings.h"
+#include "tools/verbalyn/atomic_file.h"
+#include "tools/verbalyn/settings_defaults.h"
+#include "tools/verbalyn/terminal_operator.h"
+#include "tools/verbalyn/text_encoding.h"
+
+namespace verbalyn::tools {
+
+namespace {
+
+// Stands in the control for every character outside ISO 8859-1: it is no part of a word, and
+// its low byte is no text end. The characters come back in order when the text is written.
+constexpr char16_t kStandIn = 0x0001;
+// Positions past this cannot be read back from an edit control's selection.
+constexpr std::size_t kLongestText = 0xFFFF;
+
+bool DecodeUtf8(const std::string& bytes, std::u16string& text, std::vector<char32_t>& outside) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    char32_t c = 0;
+    std::size_t n = 0;
+    if (b < 0x80) {
+      c = b;
+      n = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      n = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      n = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      n = 4;
+    } else {
+      return false;
+    }
+    if (i + n > bytes.size())
+      return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto cont = static_cast<unsigned char>(bytes[i + k]);
+      if ((cont & 0xC0) != 0x80)
+        return false;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+      return false;
+    i += n;
+    if (c <= 0xFF && c != kStandIn) {
+      text.push_back(static_cast<char16_t>(c));
+    } else {
+      text.push_back(kStandIn);
+      outside.push_back(c);
+    }
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The control's text [from, to) as UTF-8, the stand-ins given back their characters; `next` is
+// the index in `outside` of the first stand-in in the range.
+std::string Encode(const std::u16string& text, std::size_t from, std::size_t to,
+                   const std::vector<char32_t>& outside, std::size_t next) {
+  std::string out;
+  for (std::size_t i = from; i < to && i < text.size(); ++i) {
+    if (text[i] == kStandIn)
+      AppendUtf8(out, next < outside.size() ? outside[next++] : U'\uFFFD');
+    else
+      AppendUtf8(out, text[i]);
+  }
+  return out;
+}
+
+std::u16string TextOf(HWND edit) {
+  const auto length = static_cast<std::size_t>(GetWindowTextLengthW(edit));
+  std::u16string text(length + 1, u'\0');
+  GetWindowTextW(edit, text.data(), static_cast<int>(length + 1));
+  text.resize(length);
+  return text;
+}
+
+LRESULT ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Columns counted in characters, which is what a terminal shows for most text.
+int Columns(const std::string& utf8) {
+  int columns = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80)
+      ++columns;
+  return columns;
+}
+
+// The settings' dictionaries for one run: given ones stand in, and the settings' own come back
+// before the settings are written at exit.
+class DictionaryOverride {
+public:
+  DictionaryOverride(const std::string& main, const std::string& user) {
+    SpellSettings& settings = ProcessSettings();
+    savedMain_ = settings.MainDictionaryPath();
+    savedUser_ = settings.UserDictionaryPath();
+    if (!main.empty())
+      StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, Utf8ToUtf16(main).c_str());
+    if (!user.empty())
+      StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, Utf8ToUtf16(user).c_str());
+  }
+  ~DictionaryOverride() {
+    SpellSettings& settings = ProcessSettings();
+    StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, savedMain_.c_str());
+    StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, savedUser_.c_str());
+  }
+  DictionaryOverride(const DictionaryOverride&) = delete;
+  DictionaryOverride& operator=(const DictionaryOverride&) = delete;
+
+private:
+  std::u16string savedMain_, savedUser_;
+};
+
+} // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+  std::string mainDictionary, userDictionary, path;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "-d" || args[i] == "-p") && i + 1 < args.size()) {
+      (args[i] == "-d" ? mainDictionary : userDictionary) = args[i + 1];
+      ++i;
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      std::cerr << "verbalyn: check: unknown option '" << args[i] << "'\n";
+      return 2;
+    } else if (path.empty()) {
+      path = args[i];
+    } else {
+      std::cerr << "verbalyn: check takes one file\n";
+      return 2;
+    }
+  }
+  if (path.empty()) {
+    std::cerr << "usage: verbalyn check [-d DICT] [-p USERDICT] FILE\n";
+    return 2;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "verbalyn: cannot read " << path << "\n";
+    return 2;
+  }
+  const std::string original((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::u16string text;
+  std::vector<char32_t> outside;
+  if (!DecodeUtf8(original, text, outside)) {
+    std::cerr << "verbalyn: " << path << " is not UTF-8 text\n";
+    return 2;
+  }
+  if (text.size() > kLongestText) {
+    std::cerr << "verbalyn: " << path << " is longer than the " << kLongestText
+              << " characters a check handles\n";
+    return 2;
+  }
+
+  // The phone: an application window with the text in its edit control, in the foreground.
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = ApplicationProcedure;
+  windowClass.lpszClassName = u"VerbalynCheckApp";
+  RegisterClassW(&windowClass);
+  HWND app = CreateWindowExW(0, u"VerbalynCheckApp", u"verbalyn check", WS_VISIBLE, 0, 0, 240, 294, nullptr,
+                             nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
+                              240, 294, app, reinterpret_cast<HMENU>(100), nullptr, nullptr);
+  if (app == nullptr || edit == nullptr) {
+    std::cerr << "verbalyn: the device could not make the edit control\n";
+    return 2;
+  }
+  SendMessageW(edit, EM_LIMITTEXT, 0, 0);
+  SetWindowTextW(edit, text.c_str());
+  SetForegroundWindow(app);
+  SetFocus(edit);
+
+  auto source = [edit, &outside](std::string& line, int& wordStart, int& wordEnd) {
+    const std::u16string now = TextOf(edit);
+    const DWORD selection = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
+    const std::size_t start = std::min<std::size_t>(LOWORD(selection), now.size());
+    const std::size_t end = std::min<std::size_t>(HIWORD(selection), now.size());
+    std::size_t lineStart = now.rfind(u'\n', start == 0 ? 0 : start - 1);
+    lineStart = (lineStart == std::u16string::npos || start == 0) ? 0 : lineStart + 1;
+    std::size_t lineEnd = now.find(u'\n', end);
+    if (lineEnd == std::u16string::npos)
+      lineEnd = now.size();
+    std::size_t before = 0; // stand-ins before the line
+    for (std::size_t i = 0; i < lineStart; ++i)
+      before += now[i] == kStandIn;
+    std::size_t beforeWord = before;
+    for (std::size_t i = lineStart; i < start; ++i)
+      beforeWord += now[i] == kStandIn;
+    line = Encode(now, lineStart, lineEnd, outside, before);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    wordStart = Columns(Encode(now, lineStart, start, outside, before));
+    wordEnd = wordStart + Columns(Encode(now, start, end, outside, beforeWord));
+  };
+  // A user dictionary that the settings place beside the program lives in the data directory on
+  // Linux, as for the other checking commands.
+  if (userDictionary.empty())
+    userDictionary = DefaultsFromSettings(ProcessSettings()).userDictionaryPath;
+  device::Device::Get().SetOperator(std::make_shared<TerminalOperator>(stdin, stdout, source));
+  {
+    DictionaryOverride dictionaries(mainDictionary, userDictionary);
+    SpellUI_SpellCheck(edit, app);
+  }
+  device::Device::Get().SetOperator(nullptr);
+
+  const std::u16string corrected = TextOf(edit);
+  const std::string bytes = Encode(corrected, 0, corrected.size(), outside, 0);
+  DestroyWindow(app);
+  if (bytes == original)
+    return 0;
+  std::string error;
+  if (!WriteFileAtomically(path + ".bak", std::vector<std::uint8_t>(original.begin(), original.end()),
+                           error) ||
+      !WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error)) {
+    std::cerr << "verbalyn: " << error << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+} // namespace verbalyn::tools
