@@ -2,6 +2,8 @@
 #include "tools/verbalyn/engine_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "tools/verbalyn/text_encoding.h"
 
@@ -83,6 +85,11 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) { // most text is ASCII: copy the whole run at once
       std::size_t run = i + 1;
+      for (std::uint64_t eight; run + 8 <= bytes.size(); run += 8) {
+        std::memcpy(&eight, bytes.data() + run, 8);
+        if (eight & 0x8080808080808080ull)
+          break;
+      }
       while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
         ++run;
       out.append(bytes.substr(i, run - i));

@@ -103,10 +103,8 @@ bool Speller::BindUserDictionary() {
 
 void Speller::CheckPiece(std::size_t base, std::vector<Misspelling>& out) {
   // The engine reads up to the NUL; a NUL inside the text would end it early.
-  for (char& c : piece_) {
-    if (c == 0)
-      c = ' ';
-  }
+  for (std::size_t at = piece_.find('\0'); at != std::string::npos; at = piece_.find('\0', at + 1))
+    piece_[at] = ' ';
   char proposal[256];
   const char* text = piece_.c_str();
   std::size_t consumed = 0;
