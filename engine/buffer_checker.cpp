@@ -1,6 +1,7 @@
 // The buffer checker: tokens, the ignore rules, the verdict on a word, and the capitalisation
 // proposal. Everything works in the engine's fixed buffers; nothing is allocated.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/char_classes.h"
@@ -14,6 +15,40 @@ namespace {
 std::size_t Length(const unsigned char* text) { return std::strlen(reinterpret_cast<const char*>(text)); }
 
 bool IsCompoundSeparator(unsigned char c) { return c == '-' || c == '/' || c == '\\'; }
+
+// What the token walk notes of a character, from its class.
+constexpr std::uint8_t kInToken = 0x01;           // CC_TEXT, and not the NUL
+constexpr std::uint8_t kEndsWord = 0x02;          // a letter or digit: the word may end after it
+constexpr std::uint8_t kBareDigit = 0x04;         // a digit that is no letter
+constexpr std::uint8_t kLetter = 0x08;            // a letter that is no joiner
+constexpr std::uint8_t kLetterGroup = 0x10;       // CC_LETTER: letters, apostrophe, hyphen
+constexpr std::uint8_t kNotCapital = 0x20;        // in the letter group without CC_UPPER
+constexpr std::uint8_t kCompoundSeparator = 0x40; // '-', '/' or '\\'
+
+constexpr std::array<std::uint8_t, 256> BuildTokenFlags() {
+  std::array<std::uint8_t, 256> flags{};
+  for (int c = 1; c < 256; ++c) {
+    const std::uint8_t cls = CharClassTable[c];
+    std::uint8_t f = 0;
+    if (cls & CC_TEXT)
+      f |= kInToken;
+    if ((cls & CC_WORD) && !(cls & CC_JOINER))
+      f |= kEndsWord;
+    if ((cls & CC_DIGIT) && !(cls & CC_LETTER))
+      f |= kBareDigit;
+    if ((cls & CC_LETTER) && !(cls & CC_JOINER))
+      f |= kLetter;
+    if (cls & CC_LETTER)
+      f |= kLetterGroup;
+    if ((cls & CC_LETTER) && !(cls & CC_UPPER))
+      f |= kNotCapital;
+    if (c == '-' || c == '/' || c == '\\')
+      f |= kCompoundSeparator;
+    flags[c] = f;
+  }
+  return flags;
+}
+constexpr std::array<std::uint8_t, 256> kTokenFlags = BuildTokenFlags();
 
 // Word starts: letters and digits. The NUL, whose class has every bit, is tested apart.
 bool StartsWord(unsigned char c) {
@@ -78,29 +113,25 @@ void SpellEngine::CheckBuffer(SCB& scb) {
 
 int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
   result = {};
+  // One table lookup a character tells everything the walk keeps track of.
   std::size_t length = 0, wordLength = 0;
-  bool hasDigit = false, hasLetter = false, allUpper = true;
+  unsigned seen = 0;                  // every flag of the token's characters, ORed
   bool seenSeparator = false, letterAfterSeparator = false;
   for (;; ++length) {
-    const unsigned char c = at[length];
-    const std::uint8_t cls = CharClassTable[c];
-    if (c == 0 || !(cls & CC_TEXT))
+    const std::uint8_t f = kTokenFlags[at[length]];
+    if (!(f & kInToken))
       break;
-    if ((cls & CC_WORD) && !(cls & CC_JOINER))
+    if (f & kEndsWord)
       wordLength = length + 1;
-    if ((cls & CC_DIGIT) && !(cls & CC_LETTER))
-      hasDigit = true;
-    if (cls & CC_LETTER) {
-      if (!(cls & CC_JOINER))
-        hasLetter = true;
-      if (!(cls & CC_UPPER))
-        allUpper = false;
-      if (seenSeparator)
-        letterAfterSeparator = true;
-    }
-    if (IsCompoundSeparator(c))
+    seen |= f;
+    if (f & kLetterGroup)
+      letterAfterSeparator = letterAfterSeparator || seenSeparator;
+    if (f & kCompoundSeparator)
       seenSeparator = true;
   }
+  const bool hasDigit = (seen & kBareDigit) != 0;
+  const bool hasLetter = (seen & kLetter) != 0;
+  const bool allUpper = (seen & kNotCapital) == 0;
   result.tokenLength = length;
   result.wordLength = wordLength;
 
