@@ -2,7 +2,7 @@
 # compare.sh DATA_DIR VERBALYN_BINARY [ROUNDS]: start-up, list throughput, peak memory, pipe
 # suggestions and suggestion quality of verbalyn, hunspell, nuspell and aspell, side by side in
 # one run, with their own en_US dictionaries and with dictionaries made from our word list.
-# Times are medians of ROUNDS runs (default 5); quality is judged on the first QUALITY_PAIRS
+# CHECKERS="verbalyn aspell" runs only those rows. Times are medians of ROUNDS runs (default 5); quality is judged on the first QUALITY_PAIRS
 # pairs (default all: hunspell and nuspell then take about half an hour each). Run prepare.sh
 # DATA_DIR first.
 set -uo pipefail
@@ -70,6 +70,8 @@ quality_from_nuspell() { # "& Wrong: w. How about: a, b" or "* Correct" or "# Wr
 printf '%-22s %10s %9s %10s %9s %12s %8s %8s\n' checker "start ms" "start KB" "list MB/s" "list KB" "suggest ms" first "in six"
 report() { # report NAME LIST_CMD PIPE_CMD QUALITY_KIND
   local name=$1 list=$2 pipe=$3 kind=$4
+  # CHECKERS="verbalyn aspell" limits the run to rows whose first word is listed.
+  [[ -z "${CHECKERS:-}" || " $CHECKERS " == *" ${name%% *} "* ]] || return 0
   read -r start_s start_kb < <(measure "$scratch/empty" $list)
   local speed suggest quality list_s=- list_kb=0
   if [[ "$kind" == pipe ]]; then
