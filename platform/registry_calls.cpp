@@ -234,6 +234,22 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, BYTE *data,
   return result;
 }
 
+// Whether writing `next` over `stored` would change anything a reader can see. Texts compare
+// without their terminators, which the file's text form does not keep.
+static bool SameValue(const RegistryValue& stored, const RegistryValue& next) {
+  if (stored.name != next.name || stored.type != next.type)
+    return false;
+  if (next.type != REG_SZ && next.type != REG_EXPAND_SZ)
+    return stored.data == next.data;
+  auto text = [](const std::vector<BYTE>& data) {
+    std::size_t size = data.size() & ~std::size_t{1};
+    while (size >= 2 && data[size - 1] == 0 && data[size - 2] == 0)
+      size -= 2;
+    return std::vector<BYTE>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(size));
+  };
+  return text(stored.data) == text(next.data) && (stored.data.size() & 1) == (next.data.size() & 1);
+}
+
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE *data, DWORD size) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
@@ -251,7 +267,10 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE *data,
       error = ERROR_FILE_NOT_FOUND;
       return false;
     }
-    at->SetValue(RegistryValue{Text(name), type, std::vector<BYTE>(data, data + size)});
+    RegistryValue value{Text(name), type, std::vector<BYTE>(data, data + size)};
+    if (const RegistryValue* stored = at->Value(value.name); stored != nullptr && SameValue(*stored, value))
+      return false; // already so: no file to rewrite
+    at->SetValue(std::move(value));
     return true;
   });
   if (error != ERROR_SUCCESS)
