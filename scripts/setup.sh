@@ -10,6 +10,7 @@ packages=(
   wamerican # the English word list the default dictionary is built from
   emacs-nox # the editor the ispell pipe is tested with
   pkg-config libenchant-2-dev enchant-2 # the Enchant provider, and Enchant's tools that test it
+  time tmux # peak memory and a real terminal in the command-line tests
 )
 
 missing=()
