@@ -42,7 +42,11 @@ void CALLBACK TakeNextStep(HWND dialog, UINT, UINT_PTR, DWORD) {
 } // namespace
 
 DialogScriptTest::DialogScriptTest() { g_scripts.clear(); }
-DialogScriptTest::~DialogScriptTest() { g_scripts.clear(); }
+DialogScriptTest::~DialogScriptTest() {
+  for (const auto& [dialog, steps] : g_scripts)
+    EXPECT_TRUE(steps.empty()) << "a dialog closed with " << steps.size() << " steps left";
+  g_scripts.clear();
+}
 
 void DialogScriptTest::Script(int templateId, std::vector<Step> steps) {
   Operator().WhenDialog(templateId, [steps = std::move(steps)](const device::ModalElement& e) {
