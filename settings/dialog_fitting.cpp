@@ -14,9 +14,6 @@ namespace {
 
 constexpr int kClassNameCapacity = 80;
 
-// The size of the menu-bar record on the phone; the shell accepts it.
-constexpr DWORD kMenuBarInfoSize = 36;
-
 bool IsStretched(LPCWSTR className) {
   for (LPCWSTR name : {u"EDIT", u"LISTBOX", u"STATIC", u"SysListView32"})
     if (_wcsicmp(className, name) == 0)
@@ -35,7 +32,7 @@ HWND InitDialogWithMenuBar(HWND dialog, UINT menuBarId, DialogFit fit) {
     return nullptr;
 
   SHMENUBARINFO bar{};
-  bar.cbSize = kMenuBarInfoSize;
+  bar.cbSize = SHMENUBARINFO_PHONE_SIZE; // the record's size on the phone, 36
   bar.hwndParent = dialog;
   bar.nToolBarId = menuBarId;
   bar.hInstRes = ModuleInstance();

@@ -59,6 +59,13 @@ TEST_F(UserDictionaryEditorTest, LinesBecomeItemsAndDoneWritesThemInListOrder) {
   EXPECT_EQ(File(), "apple\r\nBanana\r\ncherry\r\nNew York\r\nword\r\nc\xe9\r\n");
 }
 
+TEST_F(UserDictionaryEditorTest, LongLinesKeepTheirFirst259CharactersAndBackDeletesWhileTyping) {
+  DataDirectory().Write("user.udr", std::string(300, 'a') + "\n");
+  Script(174, {Type(u"cats"), Press(VK_TBACK), Press(VK_TSOFT1)});
+  EXPECT_TRUE(Edit({Expect({std::u16string(259, u'a')}), Choose(32809), Press(VK_TSOFT1)}));
+  EXPECT_EQ(File(), std::string(259, 'a') + "\r\n" + "cat\r\n");
+}
+
 TEST_F(UserDictionaryEditorTest, BlankEmptyAndListedWordsAreRefusedSilently) {
   const std::string content = "apple\r\nbanana";
   DataDirectory().Write("user.udr", content);
