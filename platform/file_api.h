@@ -51,6 +51,10 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPVOID ove
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPVOID overlapped);
 BOOL CloseHandle(HANDLE object);
 BOOL DeleteFileW(LPCWSTR path);
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+// Renames `from` to `to` in one step; with MOVEFILE_REPLACE_EXISTING a file at `to` is replaced,
+// so that a reader finds the old file or the new one, never neither.
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES *security);
 DWORD GetFileAttributesW(LPCWSTR path);
 // The pattern's last component may hold * and ?.

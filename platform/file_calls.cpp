@@ -1,5 +1,6 @@
 // Files, searches and threads of the device.
 #include <cerrno>
+#include <cstdio>
 #include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
@@ -201,6 +202,24 @@ BOOL DeleteFileW(LPCWSTR path) {
   std::string host;
   if (!verbalyn::device::ToHostPath(path, host) || ::unlink(host.c_str()) != 0) {
     SetLastError(host.empty() ? ERROR_INVALID_PARAMETER : FromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  std::string hostFrom, hostTo;
+  if (!verbalyn::device::ToHostPath(from, hostFrom) || !verbalyn::device::ToHostPath(to, hostTo)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  struct stat info {};
+  if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && ::lstat(hostTo.c_str(), &info) == 0) {
+    SetLastError(ERROR_FILE_EXISTS);
+    return FALSE;
+  }
+  if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
+    SetLastError(FromErrno(errno));
     return FALSE;
   }
   return TRUE;

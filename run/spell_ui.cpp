@@ -8,6 +8,7 @@
 #include "platform/device.h"
 #include "run/message_box.h"
 #include "run/spell_run.h"
+#include "settings/options_dialogs.h"
 #include "settings/process_settings.h"
 
 namespace {
@@ -50,6 +51,11 @@ BOOL SpellUI_SpellCheckEx(HWND target, HWND owner, DWORD flags) {
   if (result != 0 && (flags & kNoCompletedMessage) == 0)
     verbalyn::ShowMessage(owner, kCompletedString, verbalyn::kInfoBox);
   return result != 0;
+}
+
+BOOL SpellUI_OptionsDialog(HWND owner) {
+  verbalyn::ShowOptionsDialog(ProcessSettings(), owner);
+  return TRUE;
 }
 
 int SpellUI_LoadConfig() { return ProcessSettings().Load() ? 1 : 0; }

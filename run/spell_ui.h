@@ -17,6 +17,9 @@ VERBALYN_EXPORT BOOL SpellUI_SpellCheckEx(HWND target, HWND owner, DWORD flags);
 // Pastes `text` over the window's selection through the clipboard, which keeps the text. Always
 // true; a null text, a busy clipboard or no memory paste nothing.
 VERBALYN_EXPORT BOOL SpellUI_InsertText(HWND window, LPCWSTR text, BOOL unused);
+// Shows the spelling options dialog over the process's settings, owned by `owner`. True whether
+// the person confirmed or cancelled.
+VERBALYN_EXPORT BOOL SpellUI_OptionsDialog(HWND owner);
 // Re-reads the settings from the registry: 1, or 0 when the settings key does not exist.
 VERBALYN_EXPORT int SpellUI_LoadConfig();
 // Copies the current language's user dictionary path into `buffer`, which holds 260 units.

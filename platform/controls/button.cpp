@@ -120,7 +120,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
   case WM_GETDLGCODE:
     // A check box keeps the Action key to tick itself; on any other button it stays the dialog's.
-    return DLGC_BUTTON | (IsCheckBox(TypeOf(window)) ? DLGC_WANTALLKEYS : 0);
+    // Up and Down stay the dialog's, so that the focus can leave the box.
+    return DLGC_BUTTON | (IsCheckBox(TypeOf(window)) && wParam == VK_RETURN ? DLGC_WANTALLKEYS : 0);
   case WM_SETTEXT:
     InvalidateRect(window, nullptr, TRUE);
     return DefWindowProcW(window, message, wParam, lParam);

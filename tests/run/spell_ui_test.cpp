@@ -130,5 +130,20 @@ TEST_F(SpellUITest, SettingsCalls) {
   EXPECT_FALSE(SpellUI_SelectLanguage(u"Klingon"));
 }
 
+TEST_F(SpellUITest, OptionsDialogAnswersTrueWhetherConfirmedOrCancelled) {
+  OpenApplication(u"");
+  // "Cancel" from the right soft key's menu, then the left soft key's "Done".
+  Operator().WhenDialog(176, [](const device::ModalElement&) { device::PressKey(VK_TSOFT2); });
+  Operator().WhenMenu(
+      [](const device::ModalElement& e) { EXPECT_TRUE(device::ChooseMenuCommand(e, 32786)); });
+  EXPECT_TRUE(SpellUI_OptionsDialog(app_));
+  Operator().WhenDialog(176, [](const device::ModalElement&) { device::PressKey(VK_TSOFT1); });
+  EXPECT_TRUE(SpellUI_OptionsDialog(app_));
+  int opened = 0;
+  for (const auto& e : Operator().Seen())
+    opened += e.kind == device::ModalElement::Kind::Dialog && e.id == 176 ? 1 : 0;
+  EXPECT_EQ(opened, 2);
+}
+
 } // namespace
 } // namespace verbalyn

@@ -1,0 +1,177 @@
+// The dialogs' shared set-up on the program's own templates: the soft-key bar, controls stretched
+// to a 240-pixel screen while check boxes keep their size, and the Back key handed to the focus.
+#include "settings/dialog_fitting.h"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "platform/device.h"
+#include "platform/window_dump.h"
+#include "tests/platform/device_fixture.h"
+
+namespace verbalyn {
+namespace {
+
+// What the test dialog does on WM_INITDIALOG, and what it saw.
+struct InitLog {
+  UINT menuBar = 172;
+  DialogFit fit = DialogFit::FitControls;
+  HWND bar = nullptr;
+  std::map<int, RECT> before; // control id -> rectangle in the dialog's client coordinates
+  std::vector<RECT> inOrder;  // the same, child by child
+  std::vector<WORD> commands;
+  std::u16string editAtOk; // the text of edit 1018 when IDOK came
+};
+InitLog* g_setup = nullptr;
+
+RECT ClientRectOf(HWND dialog, HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  POINT a{rect.left, rect.top}, b{rect.right, rect.bottom};
+  ScreenToClient(dialog, &a);
+  ScreenToClient(dialog, &b);
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
+INT_PTR CALLBACK InitProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_INITDIALOG:
+    for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+      g_setup->inOrder.push_back(g_setup->before[GetDlgCtrlID(c)] = ClientRectOf(dialog, c));
+    g_setup->bar = InitDialogWithMenuBar(dialog, g_setup->menuBar, g_setup->fit);
+    return TRUE;
+  case WM_COMMAND:
+    if (lParam != 0)
+      return TRUE; // a control's notification
+    g_setup->commands.push_back(LOWORD(wParam));
+    if (LOWORD(wParam) == IDOK) {
+      WCHAR text[64] = {};
+      GetDlgItemTextW(dialog, 1018, text, 64);
+      g_setup->editAtOk = text;
+    }
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == 32786)
+      EndDialog(dialog, LOWORD(wParam) == IDOK ? IDOK : IDCANCEL);
+    return TRUE;
+  case WM_HOTKEY:
+    PassBackKeyToFocus(message, wParam, lParam);
+    return FALSE;
+  default:
+    return FALSE;
+  }
+}
+
+class DialogFittingTest : public testing::DeviceTest {
+protected:
+  void SetUp() override {
+    g_setup = &setup_;
+    OpenApplication(u"");
+  }
+  void TearDown() override { g_setup = nullptr; }
+  // Runs template `id`; `inside` sees the open dialog, then the dialog is cancelled.
+  void Run(WORD id, std::function<void(HWND)> inside) {
+    Operator().WhenDialog(id, [&](const device::ModalElement& e) {
+      inside(e.window);
+      SendMessageW(e.window, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunProgramDialog(id, app_, InitProcedure, 0), IDCANCEL);
+  }
+  InitLog setup_;
+};
+
+TEST_F(DialogFittingTest, TextListAndEditControlsReachTheRightEdgeLessTheirLeftMarginAndOnePixel) {
+  Run(175, [&](HWND dialog) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, 240);
+    for (int id : {1017, 1020, 1021, 1022, 1023}) {
+      const RECT before = setup_.before[id];
+      const RECT after = ClientRectOf(dialog, GetDlgItem(dialog, id));
+      EXPECT_EQ(after.left, before.left) << id;
+      EXPECT_EQ(after.top, before.top) << id;
+      EXPECT_EQ(after.bottom, before.bottom) << id;
+      EXPECT_EQ(after.right, 240 - before.left - 1) << id;
+    }
+    // Whatever its width in the template: at left 5 an edit becomes 229 wide, at left 0 239.
+    HWND edit = GetDlgItem(dialog, 1021);
+    for (auto [left, width] : {std::pair{5, 229}, std::pair{0, 239}}) {
+      SetWindowPos(edit, nullptr, left, 30, 50, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+      FitDialogControls(dialog);
+      const RECT after = ClientRectOf(dialog, edit);
+      EXPECT_EQ(after.left, left);
+      EXPECT_EQ(after.right - after.left, width);
+      EXPECT_EQ(after.bottom - after.top, 20);
+    }
+  });
+  EXPECT_NE(setup_.bar, nullptr);
+}
+
+TEST_F(DialogFittingTest, CheckBoxesKeepTheirWidthAndTheSpinnerStaysWithItsList) {
+  setup_.menuBar = 166;
+  Run(176, [&](HWND dialog) {
+    for (int id = 1006; id <= 1010; ++id) {
+      const RECT before = setup_.before[id];
+      const RECT after = ClientRectOf(dialog, GetDlgItem(dialog, id));
+      EXPECT_EQ(after.right - after.left, before.right - before.left) << id;
+    }
+    const RECT list = ClientRectOf(dialog, GetDlgItem(dialog, 1004));
+    EXPECT_EQ(list.right, 240 - list.left - 1);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendDlgItemMessageW(dialog, 1005, UDM_GETBUDDY, 0, 0)),
+              GetDlgItem(dialog, 1004));
+  });
+  // The user dictionary's list stands at the left edge.
+  Run(173, [&](HWND dialog) {
+    const RECT list = ClientRectOf(dialog, GetDlgItem(dialog, 1019));
+    EXPECT_EQ(list.left, 0);
+    EXPECT_EQ(list.right, 239);
+  });
+}
+
+TEST_F(DialogFittingTest, NothingMovesWithoutFittingOrWithoutABar) {
+  struct Case {
+    WORD dialog;
+    UINT menuBar;
+    DialogFit fit;
+    bool barMade;
+  };
+  for (const Case c :
+       {Case{112, 125, DialogFit::Keep, true}, Case{175, 9999, DialogFit::FitControls, false}}) {
+    setup_ = InitLog{};
+    setup_.menuBar = c.menuBar;
+    setup_.fit = c.fit;
+    Run(c.dialog, [&](HWND dialog) {
+      std::size_t i = 0;
+      for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        EXPECT_EQ(ClientRectOf(dialog, child).right, setup_.inOrder.at(i++).right) << c.dialog;
+    });
+    EXPECT_EQ(setup_.bar != nullptr, c.barMade) << c.dialog;
+  }
+}
+
+TEST_F(DialogFittingTest, SoftKeysDeliverTheirCommandsAndBackGoesToTheFocusedEdit) {
+  setup_.menuBar = 165;
+  Operator().WhenDialog(174, [&](const device::ModalElement&) {
+    device::TypeText(u"word");
+    device::PressKey(VK_TBACK); // without the convention Back would leave the dialog
+    device::PressKey(VK_TSOFT1);
+  });
+  EXPECT_EQ(RunProgramDialog(174, app_, InitProcedure, 0), IDOK);
+  EXPECT_EQ(setup_.editAtOk, u"wor");
+  EXPECT_EQ(setup_.commands, std::vector<WORD>{IDOK});
+  // Bar 166: the left soft key is 32780, the right one opens menu 166's popup.
+  setup_ = InitLog{};
+  setup_.menuBar = 166;
+  Operator().WhenDialog(176, [](const device::ModalElement&) {
+    device::PressKey(VK_TSOFT1);
+    device::PressKey(VK_TSOFT2);
+  });
+  Operator().WhenMenu([&](const device::ModalElement& e) {
+    EXPECT_EQ(GetMenuItemCount(e.menu), 3);
+    EXPECT_TRUE(device::ChooseMenuCommand(e, 32786));
+  });
+  EXPECT_EQ(RunProgramDialog(176, app_, InitProcedure, 0), IDCANCEL);
+  EXPECT_EQ(setup_.commands, (std::vector<WORD>{32780, 32786}));
+}
+
+} // namespace
+} // namespace verbalyn

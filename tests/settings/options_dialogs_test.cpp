@@ -1,0 +1,199 @@
+// The spelling options and language dictionaries dialogs through the keypad: the check boxes,
+// which language the list selects and which one ends up current, and the checks of the paths.
+#include "settings/options_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/device.h"
+#include "settings/registry_values.h"
+#include "tests/settings/dialog_script.h"
+#include "tests/support/dictionary_image.h"
+
+namespace verbalyn {
+namespace {
+
+class OptionsDialogsTest : public testing::DialogScriptTest {
+protected:
+  void SetUp() override {
+    OpenApplication(u"");
+    const testing::Bytes dictionary = testing::WorkedExample();
+    DataDirectory().Write("main.vld", dictionary);
+    DataDirectory().Write("text.vld", std::string("not a dictionary\n"));
+  }
+  // The catalogue holds `names`, each with its own two paths; `current` is the current language.
+  void SetCatalogue(std::vector<std::u16string> names, const char16_t* current) {
+    settings_.languages.clear();
+    for (const auto& name : names) {
+      auto entry = std::make_unique<LanguageEntry>();
+      StringCchCopyW(entry->displayName, kLanguageNameCapacity, name.c_str());
+      StringCchCopyW(entry->keyName, kLanguageNameCapacity, name.c_str());
+      StringCchCopyW(entry->mainDictionaryPath, kPathCapacity, (u"/dict/" + name + u".vld").c_str());
+      StringCchCopyW(entry->userDictionaryPath, kPathCapacity, (u"/dict/" + name + u".udr").c_str());
+      settings_.languages.push_back(std::move(entry));
+    }
+    settings_.languageCount = static_cast<int>(names.size());
+    StringCchCopyW(settings_.currentLanguage, kLanguageNameCapacity, current);
+    settings_.currentIndex = 0;
+    for (int i = 0; i < settings_.languageCount; ++i)
+      if (_wcsicmp(settings_.LanguageName(i), current) == 0)
+        settings_.currentIndex = i;
+  }
+  // The focused edit's text replaced as a person would: Shift+End, Back, then the new text.
+  static Step Replace(std::u16string text) {
+    return [text = std::move(text)](HWND) {
+      device::HoldKey(VK_SHIFT);
+      device::PressKey(VK_END);
+      device::ReleaseKey(VK_SHIFT);
+      device::PressKey(VK_TBACK);
+      device::TypeText(text);
+    };
+  }
+  static Step ExpectText(int id, std::u16string text) {
+    return [id, text = std::move(text)](HWND dialog) {
+      WCHAR buffer[kPathCapacity] = {};
+      GetDlgItemTextW(dialog, id, buffer, kPathCapacity);
+      EXPECT_EQ(std::u16string(buffer), text) << id;
+    };
+  }
+  static Step ExpectSelected(std::u16string text) {
+    return [text = std::move(text)](HWND dialog) {
+      HWND list = GetDlgItem(dialog, 1004);
+      EXPECT_EQ(ItemText(list, static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0))), text);
+    };
+  }
+  int Opened(int id) {
+    int count = 0;
+    for (const auto& e : Operator().Seen())
+      count += e.kind == device::ModalElement::Kind::Dialog && e.id == id ? 1 : 0;
+    return count;
+  }
+  std::u16string RegistryLanguage() {
+    HKEY key = nullptr;
+    WCHAR value[kLanguageNameCapacity] = {};
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kLanguagesKeyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+      DWORD size = sizeof value;
+      RegQueryValueExW(key, u"Language", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+      RegCloseKey(key);
+    }
+    return value;
+  }
+
+  SpellSettings settings_{u"/opt/verbalyn/bin/verbalyn"};
+  const std::u16string main_ = DataDirectory().File16("main.vld");
+  const std::u16string text_ = DataDirectory().File16("text.vld");
+};
+
+TEST_F(OptionsDialogsTest, TheCurrentLanguageItselfIsSelectedBeforeANameItBegins) {
+  struct Case {
+    std::vector<std::u16string> catalogue;
+    const char16_t* current;
+    const char16_t* selected;
+    const char16_t* afterDone;
+  };
+  const Case cases[] = {
+      {{u"English", u"English UK"}, u"English", u"English", u"English"},
+      {{u"Dutch", u"English", u"English UK"}, u"English", u"English", u"English"},
+      {{u"English UK", u"Dutch"}, u"english", u"English UK", u"English UK"}, // prefix search
+      {{u"English UK", u"english"}, u"ENGLISH", u"english", u"ENGLISH"},     // case ignored
+      {{u"Dutch"}, u"English", u"<none>", u"English"},
+  };
+  for (const Case& c : cases) {
+    SetCatalogue(c.catalogue, c.current);
+    Script(176, {ExpectSelected(c.selected), Press(VK_TSOFT1)});
+    EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
+    EXPECT_EQ(std::u16string(settings_.currentLanguage), c.afterDone) << testing::Narrow(c.current);
+  }
+  EXPECT_EQ(RegistryLanguage(), u"English UK"); // written when "Done" changed the language
+}
+
+TEST_F(OptionsDialogsTest, DoneAppliesTheCheckBoxesAndCancelDropsThem) {
+  SetCatalogue({u"English"}, u"English");
+  settings_.ignoreCaps = 1;
+  settings_.ignoreRoman = 0;
+  // Down from the list to 1006, Action unticks it; twice more down and 1008 is unticked too.
+  const std::vector<Step> changes = {Press(VK_DOWN),   Press(VK_RETURN), Press(VK_DOWN),
+                                     Press(VK_RETURN), Press(VK_DOWN),   Press(VK_RETURN)};
+  std::vector<Step> cancelled = changes;
+  cancelled.push_back(Choose(32786));
+  Script(176, cancelled);
+  EXPECT_FALSE(ShowOptionsDialog(settings_, app_));
+  EXPECT_EQ(settings_.ignoreCaps, 1u);
+  EXPECT_EQ(settings_.ignoreRoman, 0u);
+
+  std::vector<Step> done = changes;
+  done.push_back(Press(VK_TBACK)); // does nothing here
+  done.push_back(Press(VK_TSOFT1));
+  Script(176, done);
+  EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
+  EXPECT_EQ(settings_.ignoreCaps, 0u);
+  EXPECT_EQ(settings_.ignoreRoman, 1u);
+  EXPECT_EQ(settings_.ignoreNumbers, 0u);
+  EXPECT_EQ(settings_.ignoreAddresses, 1u);
+  EXPECT_EQ(settings_.checkAll, 1u);
+}
+
+TEST_F(OptionsDialogsTest, ALanguageChosenWithLanguageStaysCurrentAfterCancel) {
+  SetCatalogue({u"Dutch", u"English"}, u"English");
+  Script(176, {ExpectSelected(u"English"), Press(VK_LEFT), ExpectSelected(u"Dutch"), Choose(32800),
+               Choose(32786)});
+  Script(175, {ExpectText(1020, u"Dutch"), ExpectText(1021, u"/dict/Dutch.vld"), Choose(2)});
+  EXPECT_FALSE(ShowOptionsDialog(settings_, app_));
+  EXPECT_EQ(std::u16string(settings_.currentLanguage), u"Dutch");
+  EXPECT_EQ(settings_.currentIndex, 0);
+  EXPECT_EQ(RegistryLanguage(), u""); // left for the save at exit
+}
+
+TEST_F(OptionsDialogsTest, AnEmptyCatalogueEditsTheDefaultDictionaries) {
+  SetCatalogue({}, u"English");
+  const std::u16string user = DataDirectory().File16("new.udr");
+  Script(176,
+         {[](HWND dialog) { EXPECT_TRUE(Items(dialog, 1004).empty()); }, Choose(32800), Press(VK_TSOFT1)});
+  Script(175, {ExpectText(1020, u"English"), ExpectText(1021, DefaultMainDictionary),
+               ExpectText(1023, DefaultUserDictionary), Replace(main_), Press(VK_DOWN), Replace(user),
+               Press(VK_TSOFT1)});
+  EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
+  EXPECT_EQ(std::u16string(DefaultMainDictionary), main_);
+  EXPECT_EQ(std::u16string(DefaultUserDictionary), user);
+  EXPECT_EQ(std::u16string(settings_.currentLanguage), u"English");
+}
+
+TEST_F(OptionsDialogsTest, TheMainPathMustNameADictionaryAndIsStoredBeforeTheCheck) {
+  SetCatalogue({u"English"}, u"English");
+  Answer(u"is not a valid dictionary", IDOK);
+  Answer(u"Please a valid name", IDOK);
+  Script(175,
+         {Replace(text_), Press(VK_TSOFT1),
+          [this](HWND dialog) {
+            // The dialog stays, with the focus and a whole selection on the main path.
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1021));
+            EXPECT_EQ(Selection(GetFocus()), (std::pair<int, int>(0, static_cast<int>(text_.size()))));
+          },
+          Replace(u""), Press(VK_TSOFT1), Replace(main_), Press(VK_DOWN), Replace(u""), Press(VK_TSOFT1)});
+  EXPECT_TRUE(ShowLanguageDictionariesDialog(settings_, app_));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::u16string>{u"The specified file \"" + text_ + u"\" is not a valid dictionary.",
+                                         u"Please a valid name for the main dictionary file."}));
+  EXPECT_EQ(std::u16string(settings_.MainDictionaryPath()), main_);
+  EXPECT_EQ(std::u16string(settings_.UserDictionaryPath()), u""); // an empty user path is accepted
+
+  // A refused path stays stored after "Cancel".
+  Answer(u"is not a valid dictionary", IDOK);
+  Script(175, {Replace(text_), Press(VK_TSOFT1), Choose(2)});
+  EXPECT_FALSE(ShowLanguageDictionariesDialog(settings_, app_));
+  EXPECT_EQ(std::u16string(settings_.MainDictionaryPath()), text_);
+}
+
+TEST_F(OptionsDialogsTest, EditDictionaryOpensTheEditorOnTheTypedPathOnly) {
+  SetCatalogue({u"English"}, u"English");
+  const std::u16string typed = DataDirectory().File16("typed.udr");
+  DataDirectory().Write("typed.udr", std::string("alpha\r\n"));
+  Script(173, {[](HWND dialog) { EXPECT_EQ(Items(dialog, 1019), std::vector<std::u16string>{u"alpha"}); },
+               Press(VK_TSOFT1)});
+  Script(175, {Press(VK_DOWN), Replace(u""), Choose(32808), Replace(typed), Choose(32808), Choose(2)});
+  EXPECT_FALSE(ShowLanguageDictionariesDialog(settings_, app_));
+  EXPECT_EQ(Opened(173), 1);                                                       // not for the empty path
+  EXPECT_EQ(std::u16string(settings_.UserDictionaryPath()), u"/dict/English.udr"); // not stored by Cancel
+}
+
+} // namespace
+} // namespace verbalyn
