@@ -233,7 +233,7 @@ bool SpellRun::ApplyAutoReplace() {
   for (; i < kInsertCapacity - 1 && scb->proposal[i] != 0; ++i)
     insertBuffer[static_cast<std::size_t>(i)] = static_cast<unsigned char>(scb->proposal[i]);
   insertBuffer[static_cast<std::size_t>(i)] = 0;
-  SpellUI_InsertText(target, insertBuffer.get(), FALSE);
+  InsertText(target, insertBuffer.get());
   return true;
 }
 

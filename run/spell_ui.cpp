@@ -26,9 +26,7 @@ void Append(LPWSTR buffer, LPCWSTR text) {
 
 } // namespace
 
-extern "C" {
-
-BOOL SpellUI_SpellCheck(HWND target, HWND owner) {
+BOOL verbalyn::SpellCheckWindow(HWND target, HWND owner) {
   std::unique_ptr<SpellRun> run(new (std::nothrow) SpellRun(ProcessSettings(), owner));
   if (run == nullptr)
     return FALSE;
@@ -39,6 +37,10 @@ BOOL SpellUI_SpellCheck(HWND target, HWND owner) {
   }
   return TRUE;
 }
+
+extern "C" {
+
+BOOL SpellUI_SpellCheck(HWND target, HWND owner) { return verbalyn::SpellCheckWindow(target, owner); }
 
 BOOL SpellUI_SpellCheckEx(HWND target, HWND owner, DWORD flags) {
   std::unique_ptr<SpellRun> run(new (std::nothrow) SpellRun(ProcessSettings(), owner));

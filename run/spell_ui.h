@@ -35,3 +35,11 @@ VERBALYN_EXPORT void SpellUI_UseClipboard(int use);
 VERBALYN_EXPORT int SpellUI_IsUsingClipboard();
 
 } // extern "C"
+
+#ifdef __cplusplus
+namespace verbalyn {
+// SpellUI_SpellCheck for the code linked with it (the verbalyn command, the notify window):
+// by this name a call can never reach another copy of the calls that libverbalyn.so offers.
+BOOL SpellCheckWindow(HWND target, HWND owner);
+} // namespace verbalyn
+#endif

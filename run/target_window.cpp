@@ -148,10 +148,7 @@ char* GetSelectionViaClipboard(HWND window) {
   return narrow;
 }
 
-} // namespace verbalyn
-
-extern "C" BOOL SpellUI_InsertText(HWND window, LPCWSTR text, BOOL) {
-  using namespace verbalyn;
+BOOL InsertText(HWND window, LPCWSTR text) {
   if (text == nullptr)
     return TRUE;
   const std::size_t units = wcslen(text);
@@ -180,3 +177,7 @@ extern "C" BOOL SpellUI_InsertText(HWND window, LPCWSTR text, BOOL) {
   SendMessageW(window, WM_PASTE, 0, 0);
   return TRUE;
 }
+
+} // namespace verbalyn
+
+extern "C" BOOL SpellUI_InsertText(HWND window, LPCWSTR text, BOOL) { return verbalyn::InsertText(window, text); }

@@ -234,7 +234,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   device::Device::Get().SetOperator(std::make_shared<TerminalOperator>(stdin, stdout, source));
   {
     DictionaryOverride dictionaries(mainDictionary, userDictionary);
-    SpellUI_SpellCheck(edit, app);
+    SpellCheckWindow(edit, app);
   }
   device::Device::Get().SetOperator(nullptr);
 
