@@ -11,6 +11,7 @@
 #include "resources/module_instance.h"
 #include "run/spell_ui.h"
 #include "settings/dialog_fitting.h"
+#include "shell/about_box.h"
 
 namespace verbalyn {
 namespace {
@@ -101,6 +102,7 @@ INT_PTR HotKeyOptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case kDownload:
       break; // the dictionary download is not part of this program yet
     case kAbout:
+      ShowAboutBox(dialog);
       break;
     case IDCANCEL:
       EndDialog(dialog, IDCANCEL);

@@ -105,12 +105,14 @@ TEST_F(HotKeyOptionsTest, CloseKeepsTheRecord) {
   EXPECT_FALSE(options.hideOnStart);
 }
 
-TEST_F(HotKeyOptionsTest, SpellingOptionsOpenOverTheDialog) {
+TEST_F(HotKeyOptionsTest, SpellingOptionsAndAboutOpenOverTheDialog) {
   HotKeyOptions options;
   Script(176, {Press(VK_TSOFT1)});
-  Script(1024, {Choose(32784), Press(VK_TSOFT1)});
+  Script(112, {Press(VK_TSOFT1)});
+  Script(1024, {Choose(32784), Choose(32832), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowHotKeyOptions(options, app_));
   EXPECT_EQ(DialogsOpened(176), 1);
+  EXPECT_EQ(DialogsOpened(112), 1);
 }
 
 } // namespace
