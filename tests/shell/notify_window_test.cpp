@@ -4,6 +4,7 @@
 #include "engine/dictionary_builder.h"
 #include "platform/device.h"
 #include "platform/program_main.h"
+#include "platform/registry_api.h"
 #include "platform/resource_api.h"
 #include "run/target_window.h"
 #include "settings/process_settings.h"
@@ -45,6 +46,19 @@ TEST_F(NotifyWindowTest, OptionsConfirmedUnchangedWriteNothing) {
   Script(1024, {Press(VK_TSOFT1)});
   ASSERT_TRUE(Start().started);
   EXPECT_EQ(Stored(u"HotKey"), std::nullopt);
+}
+
+TEST_F(NotifyWindowTest, NewHotKeyReachesTheHookEvenWhenItCannotBeStored) {
+  StartHidden();
+  device::SetRegistryWriteFault([](std::u16string_view name) { return name == u"HotKey"; });
+  Script(1024, {Press(VK_RIGHT), Press(VK_TSOFT1)}); // Volume Up
+  PostMessageW(Notify().window, WM_COMMAND, kOptionsCommand, 0);
+  Pump();
+  device::SetRegistryWriteFault({});
+  EXPECT_EQ(Shell().hotKey, VK_F6);
+  EXPECT_EQ(CurrentHotKey(), VK_F6);
+  EXPECT_EQ(Stored(u"HotKey"), std::nullopt);
+  EXPECT_EQ(Stored(u"ShowMenu"), 1u);
 }
 
 TEST_F(NotifyWindowTest, StoredValuesAndTheCommandLine) {
