@@ -1,0 +1,25 @@
+// The About box (dialog 112): the program's name, version and rights, and a link to the maker's
+// web site drawn like a hyperlink that opens the site in the device's browser.
+#pragma once
+
+#include "platform/types.h"
+
+namespace verbalyn {
+
+// The maker's web site: the root address, the link's text as the person sees it, the rights line.
+inline constexpr const char16_t* MakerWebSiteUrl = u"http://www.quorvane.com";
+inline constexpr const char16_t* MakerWebSiteText = u"www.quorvane.com";
+inline constexpr const char16_t* MakerRightsLine = u"Copyright \u00A9 Quorvane.\nAll rights reserved.";
+// What the link opens: the site's page for phones.
+inline constexpr const char16_t* kAboutLinkPath = u"/mobile";
+
+// Runs the box modally over `owner`.
+void ShowAboutBox(HWND owner);
+// Starts the browser named by the classes root's "http" (else "urlfile") open command on `url`;
+// the command is cut at its last blank, which drops the URL's placeholder. True when a browser
+// process was started.
+bool OpenWebLink(LPCWSTR url);
+// Draws button 1006 as an underlined light link: blue, purple while pressed or checked.
+void DrawLinkButton(const DRAWITEMSTRUCT& item);
+
+} // namespace verbalyn

@@ -1,0 +1,172 @@
+// Dialog 1024 and the start-up shortcut. The dialog edits its record only when confirmed; the
+// shortcut is the one thing it changes by itself.
+#include "shell/hot_key_options.h"
+
+#include <string>
+
+#include "platform/dialog_api.h"
+#include "platform/messages.h"
+#include "platform/shell_api.h"
+#include "platform/window_api.h"
+#include "resources/module_instance.h"
+#include "run/spell_ui.h"
+#include "settings/dialog_fitting.h"
+#include "shell/about_box.h"
+
+namespace verbalyn {
+namespace {
+
+constexpr WORD kDialog = 1024;
+constexpr UINT kMenuBar = 130;
+constexpr int kKeyList = 1000;
+constexpr int kStartAfterReset = 1002;
+constexpr int kShowOnStart = 1003;
+constexpr int kShowMenu = 32835;
+
+constexpr WORD kDone = 32780;
+constexpr WORD kSpellingOptions = 32784;
+constexpr WORD kDownload = 32838;
+constexpr WORD kAbout = 32832;
+constexpr WORD kExit = 32774;
+
+constexpr const char16_t* kShortcutName = u"\\Verbalyn.lnk";
+constexpr int kPathCapacity = 260;
+
+struct KeyChoice {
+  UINT stringId;
+  WORD vk;
+};
+constexpr KeyChoice kKeyChoices[] = {
+    {8, 13},  {3, 117}, {4, 118}, {9, 49},  {10, 50}, {11, 51}, {12, 52},
+    {13, 53}, {14, 54}, {15, 55}, {16, 56}, {17, 57}, {18, 48},
+};
+
+HotKeyOptions& OptionsOf(HWND dialog) {
+  return *reinterpret_cast<HotKeyOptions*>(GetWindowLongW(dialog, DWL_USER));
+}
+
+// The shortcut's full path; false when the start-up folder is unknown.
+bool ShortcutPath(HWND owner, WCHAR (&path)[kPathCapacity]) {
+  if (!GetShellFolderPath(owner, CSIDL_STARTUP, path))
+    return false;
+  return SUCCEEDED(StringCchCatW(path, kPathCapacity, kShortcutName));
+}
+
+void Open(HWND dialog, HotKeyOptions& options) {
+  InitDialogWithMenuBar(dialog, kMenuBar, DialogFit::FitControls);
+  if (HWND list = GetDlgItem(dialog, kKeyList)) {
+    LRESULT selected = -1;
+    for (const KeyChoice& choice : kKeyChoices) {
+      WCHAR name[32] = {};
+      LoadStringW(ModuleInstance(), choice.stringId, name, 32);
+      const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+      SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), choice.vk);
+      if (choice.vk == options.hotKey)
+        selected = index;
+    }
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  }
+  CheckDlgButton(dialog, kStartAfterReset, StartupShortcutExists(dialog) ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dialog, kShowOnStart, options.hideOnStart ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(dialog, kShowMenu, options.showMenu ? BST_CHECKED : BST_UNCHECKED);
+  SetFocus(GetDlgItem(dialog, kKeyList));
+}
+
+void Confirm(HWND dialog, HotKeyOptions& options) {
+  HWND list = GetDlgItem(dialog, kKeyList);
+  const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  if (index != LB_ERR)
+    options.hotKey =
+        static_cast<WORD>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0) & 0xFFFF);
+  options.hideOnStart = IsDlgButtonChecked(dialog, kShowOnStart) != BST_CHECKED;
+  options.showMenu = IsDlgButtonChecked(dialog, kShowMenu) == BST_CHECKED;
+  SetStartupShortcut(dialog, IsDlgButtonChecked(dialog, kStartAfterReset) == BST_CHECKED);
+  EndDialog(dialog, IDOK);
+}
+
+INT_PTR HotKeyOptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_INITDIALOG:
+    SetWindowLongW(dialog, DWL_USER, lParam);
+    Open(dialog, *reinterpret_cast<HotKeyOptions*>(lParam));
+    return 0;
+  case WM_COMMAND:
+    switch (LOWORD(wParam)) {
+    case kDone:
+    case IDOK:
+      Confirm(dialog, OptionsOf(dialog));
+      break;
+    case kSpellingOptions:
+      SpellUI_OptionsDialog(dialog);
+      break;
+    case kDownload:
+      break; // the dictionary download is not part of this program yet
+    case kAbout:
+      ShowAboutBox(dialog);
+      break;
+    case IDCANCEL:
+      EndDialog(dialog, IDCANCEL);
+      break;
+    case kExit:
+      EndDialog(dialog, IDCANCEL);
+      PostQuitMessage(0);
+      break;
+    }
+    return 0;
+  case WM_HOTKEY:
+    if (HIWORD(lParam) == VK_TBACK)
+      SHSendBackToFocusWindow(message, wParam, lParam);
+    return 0;
+  }
+  return 0;
+}
+
+} // namespace
+
+bool ShowHotKeyOptions(HotKeyOptions& options, HWND owner) {
+  options.owner = owner;
+  return RunProgramDialog(kDialog, owner, HotKeyOptionsProcedure, reinterpret_cast<LPARAM>(&options)) == IDOK;
+}
+
+bool GetShellFolderPath(HWND owner, int folder, LPWSTR path) {
+  LPMALLOC allocator = nullptr;
+  if (FAILED(SHGetMalloc(&allocator)) || !allocator)
+    return false;
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(owner, folder, &list)) || !list) {
+    allocator->Release();
+    return false;
+  }
+  if (!SHGetPathFromIDList(list, path))
+    path[0] = 0;
+  allocator->Free(list);
+  allocator->Release();
+  return path[0] != 0;
+}
+
+bool StartupShortcutExists(HWND owner) {
+  WCHAR path[kPathCapacity] = {};
+  if (!ShortcutPath(owner, path))
+    return false;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(path, &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return false;
+  FindClose(search);
+  return true;
+}
+
+bool SetStartupShortcut(HWND owner, bool present) {
+  WCHAR path[kPathCapacity] = {};
+  if (!ShortcutPath(owner, path))
+    return false;
+  if (StartupShortcutExists(owner) == present)
+    return true;
+  if (!present)
+    return DeleteFileW(path) != 0;
+  WCHAR target[kPathCapacity] = {};
+  GetModuleFileNameW(nullptr, target, kPathCapacity);
+  return SHCreateShortcut(path, target) != 0;
+}
+
+} // namespace verbalyn

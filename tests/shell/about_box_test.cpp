@@ -1,0 +1,112 @@
+// The About box through the keypad, and the browser it starts: the device gets its own classes
+// root naming a script as the browser, so no real browser starts. The script reports its
+// arguments through a pipe, which the test reads once the process has written it.
+#include "shell/about_box.h"
+
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "platform/dialog_api.h"
+#include "platform/gdi_api.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace verbalyn {
+namespace {
+
+class AboutBoxTest : public testing::ShellTest {
+protected:
+  void SetUp() override {
+    OpenApplication(u"");
+    ::mkdir(DataDirectory().File("registry").c_str(), 0700);
+    browser_ = DataDirectory().File("browser.sh");
+    pipe_ = DataDirectory().File("opened");
+    ASSERT_EQ(::mkfifo(pipe_.c_str(), 0600), 0);
+    {
+      std::ofstream script(browser_);
+      script << "#!/bin/sh\nprintf '%s|' \"$@\" > " << pipe_ << "\n";
+    }
+    ::chmod(browser_.c_str(), 0755);
+  }
+  void UseBrowserCommand(const char* key, const std::string& command) {
+    DataDirectory().Write("registry/HKEY_CLASSES_ROOT.reg",
+                          std::string("Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\") + key +
+                              "\\Shell\\Open\\Command]\n@=\"" + command + "\"\n");
+  }
+  // What the browser was started with; waits for the browser process to write it.
+  std::string Opened() {
+    std::ifstream pipe(pipe_);
+    std::string line;
+    std::getline(pipe, line);
+    return line;
+  }
+  static Step FocusOffTheLink() {
+    return [](HWND dialog) { SetFocus(dialog); };
+  }
+  static Step ExpectOpen(bool open) {
+    return [open](HWND dialog) { EXPECT_EQ(IsWindowVisible(dialog) != 0, open); };
+  }
+  std::string browser_;
+  std::string pipe_;
+};
+
+TEST_F(AboutBoxTest, ActionOnTheLinkOpensTheSiteAndStays) {
+  UseBrowserCommand("http", browser_ + " %1");
+  Script(112, {[](HWND dialog) { EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1006)); }, Press(VK_RETURN),
+               ExpectOpen(true), Press(VK_TSOFT1)});
+  ShowAboutBox(app_);
+  EXPECT_EQ(Opened(), "http://www.quorvane.com/mobile|");
+  EXPECT_EQ(DialogsOpened(112), 1);
+}
+
+TEST_F(AboutBoxTest, ActionElsewhereAndDoneCloseTheBox) {
+  UseBrowserCommand("http", "/no/such/browser %1");
+  Script(112, {FocusOffTheLink(), Press(VK_RETURN)});
+  ShowAboutBox(app_);
+  Script(112, {Press(VK_TSOFT1)});
+  ShowAboutBox(app_);
+  EXPECT_EQ(DialogsOpened(112), 2);
+}
+
+TEST_F(AboutBoxTest, BrowserCommandIsCutAtItsLastBlank) {
+  struct Case {
+    const char* key;
+    std::string command;
+    bool started;
+  };
+  const Case cases[] = {
+      {"urlfile", browser_ + " %1", true},    // the second key when "http" has none
+      {"http", browser_ + " -new %1", false}, // cut to "... -new", which is no program
+      {"http", "/no/such/browser", false},    // no blank: used whole, and missing
+      {"ftp", browser_ + " %1", false},       // neither key
+  };
+  for (const Case& c : cases) {
+    UseBrowserCommand(c.key, c.command);
+    EXPECT_EQ(OpenWebLink(u"http://example.com/x"), c.started) << c.command;
+    if (c.started) {
+      EXPECT_EQ(Opened(), "http://example.com/x|");
+    }
+  }
+}
+
+TEST_F(AboutBoxTest, LinkIsDrawnInTheLinkColour) {
+  UseBrowserCommand("http", "/no/such/browser %1");
+  Script(112, {[](HWND dialog) {
+                 UpdateWindow(dialog);
+                 RECT rect{};
+                 GetWindowRect(GetDlgItem(dialog, 1006), &rect);
+                 const std::vector<COLORREF> screen = device::Device::Get().Framebuffer();
+                 int link = 0;
+                 for (int y = rect.top; y < rect.bottom; ++y)
+                   for (int x = rect.left; x < rect.right; ++x)
+                     link +=
+                         screen[static_cast<std::size_t>(y) * device::kScreenWidth + x] == 0xFF2020 ? 1 : 0;
+                 EXPECT_GT(link, 0);
+               },
+               Press(VK_TSOFT1)});
+  ShowAboutBox(app_);
+}
+
+} // namespace
+} // namespace verbalyn
