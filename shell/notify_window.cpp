@@ -160,7 +160,7 @@ void RunCommand(HWND notifyWindow, UINT command, HWND target) {
       owner = GetActiveWindow();
     if (!owner)
       owner = target;
-    SpellUI_SpellCheck(target, owner);
+    SpellCheckWindow(target, owner);
     break;
   }
   case kOptionsCommand:
