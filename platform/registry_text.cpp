@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/device_state.h"
+#include "platform/kernel_objects.h"
 
 namespace verbalyn::device {
 
@@ -57,30 +58,7 @@ bool Decode(std::string_view in, std::u16string &out) {
   return true;
 }
 
-void Encode(std::u16string_view in, std::string &out) {
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    char32_t code = in[i];
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-}
+void Encode(std::u16string_view in, std::string &out) { out += ToUtf8(in); }
 
 // A quoted string with \\ and \" escapes, starting at `at` (on the opening quote). Moves `at`
 // past the closing quote.
