@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/messages.h"
 #include "platform/operator.h"
@@ -48,7 +49,8 @@ bool Matches(const MSG &msg, HWND filter, UINT first, UINT last) {
 
 Device::Device(Options options)
     : clock_(options.clock ? std::move(options.clock) : std::make_unique<RealClock>()),
-      dataDirectory_(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory) {
+      dataDirectory_(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
+      modulePath_(std::move(options.modulePath)) {
   framebuffer.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0xFFFFFF);
   RegisterBuiltInClasses(*this);
 }

@@ -160,6 +160,7 @@ public:
   struct Options {
     std::unique_ptr<Clock> clock; // null: the host's clock
     std::string dataDirectory;    // empty: $VERBALYN_HOME or ~/.local/share/verbalyn
+    std::string modulePath;       // the program's file as GetModuleFileNameW names it; empty: the host's
   };
 
   explicit Device(Options options);
@@ -176,6 +177,7 @@ public:
 
   Clock &clock() { return *clock_; }
   const std::string &dataDirectory() const { return dataDirectory_; }
+  const std::string &modulePath() const { return modulePath_; }
 
   // Moves a virtual clock forward by `ms`, stopping at every due timer in order and letting the
   // calling thread handle what is due before going on.
@@ -250,6 +252,7 @@ public:
 private:
   std::unique_ptr<Clock> clock_;
   std::string dataDirectory_;
+  std::string modulePath_;
   std::shared_ptr<Operator> operator_;
   std::uintptr_t nextWindow_ = 1;
   std::uintptr_t nextGdi_ = 64;

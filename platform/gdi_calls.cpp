@@ -4,6 +4,7 @@
 // and its selection; the window tree dump shows what it says.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "platform/device_state.h"
@@ -86,20 +87,55 @@ COLORREF SysColour(int index) {
   }
 }
 
-void PutPixelLocked(const DeviceContext &dc, int x, int y, COLORREF colour) {
+// What a window's drawing leaves alone, in screen coordinates: its visible children, which draw
+// themselves, and the visible top-level windows in front of its own. Taken as the windows stand
+// when the drawing is done, so that a window painted on one thread never covers a menu or dialog
+// that another thread has opened over it meanwhile.
+std::vector<RECT> CoveredLocked(const DeviceContext &dc) {
+  std::vector<RECT> covered;
+  Device &device = D();
+  Window *window = device.FindLocked(dc.window);
+  if (window == nullptr)
+    return covered;
+  for (HWND handle : window->children) {
+    const Window *child = device.FindLocked(handle);
+    if (child == nullptr || (child->style & WS_VISIBLE) == 0)
+      continue;
+    covered.push_back(RECT{dc.origin.x + child->rect.left, dc.origin.y + child->rect.top,
+                           dc.origin.x + child->rect.right, dc.origin.y + child->rect.bottom});
+  }
+  Window *top = window;
+  while (top->parent != nullptr && device.FindLocked(top->parent) != nullptr)
+    top = device.FindLocked(top->parent);
+  for (HWND handle : device.topLevel) {
+    if (handle == top->handle)
+      break;
+    const Window *front = device.FindLocked(handle);
+    if (front != nullptr && (front->style & WS_VISIBLE) != 0 && front->rect.right > front->rect.left &&
+        front->rect.bottom > front->rect.top)
+      covered.push_back(front->rect);
+  }
+  return covered;
+}
+
+void PutPixelLocked(const DeviceContext &dc, int x, int y, COLORREF colour, std::span<const RECT> covered) {
   x += dc.origin.x;
   y += dc.origin.y;
   if (x < dc.clip.left || x >= dc.clip.right || y < dc.clip.top || y >= dc.clip.bottom)
     return;
   if (x < 0 || y < 0 || x >= verbalyn::device::kScreenWidth || y >= verbalyn::device::kScreenHeight)
     return;
+  for (const RECT &r : covered)
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+      return;
   D().framebuffer[static_cast<std::size_t>(y * verbalyn::device::kScreenWidth + x)] = colour;
 }
 
 void FillLocked(const DeviceContext &dc, const RECT &rect, COLORREF colour) {
+  const std::vector<RECT> covered = CoveredLocked(dc);
   for (int y = rect.top; y < rect.bottom; ++y)
     for (int x = rect.left; x < rect.right; ++x)
-      PutPixelLocked(dc, x, y, colour);
+      PutPixelLocked(dc, x, y, colour, covered);
 }
 
 } // namespace

@@ -312,10 +312,18 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
   Move(*state, 1);
   PopupState *s = state.get();
 
+  // The window's text names the items, as a soft-key bar's names its keys: the window tree shows
+  // which menu is open.
+  std::u16string names;
+  for (const MenuItem &item : s->items) {
+    if (!names.empty())
+      names += u" | ";
+    names += (item.flags & MF_SEPARATOR) ? u"-" : item.text;
+  }
   const HWND previousFocus = GetFocus();
   const HWND previousForeground = GetForegroundWindow();
-  HWND window = CreateWindowExW(WS_EX_TOPMOST, u"VerbalynPopupMenu", u"", WS_POPUP | WS_VISIBLE, place.left,
-                                place.top, width, height, owner, nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, u"VerbalynPopupMenu", names.c_str(), WS_POPUP | WS_VISIBLE,
+                                place.left, place.top, width, height, owner, nullptr, nullptr, nullptr);
   if (window == nullptr)
     return FALSE;
   {

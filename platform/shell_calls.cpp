@@ -167,6 +167,9 @@ std::vector<std::u16string> StartupPrograms() {
 DWORD GetModuleFileNameW(HMODULE, LPWSTR path, DWORD capacity) {
   if (path == nullptr || capacity == 0)
     return 0;
+  if (const std::string &own = Device::Get().modulePath(); !own.empty())
+    return static_cast<DWORD>(verbalyn::device::CopyText(verbalyn::device::FromHostPath(own), path,
+                                                         static_cast<int>(capacity)));
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {

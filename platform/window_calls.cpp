@@ -13,6 +13,9 @@ namespace {
 
 Device &D() { return Device::Get(); }
 
+// The colour of the screen where no window is.
+constexpr COLORREF kEmptyScreen = 0xFFFFFF;
+
 std::vector<HWND> *SiblingsLocked(Device &device, Window &window) {
   if (window.parent != nullptr) {
     Window *parent = device.FindLocked(window.parent);
@@ -46,12 +49,52 @@ bool IsInTreeLocked(Device &device, HWND root, HWND handle) {
   return false;
 }
 
+// Marks the window and its children for painting and wakes the thread that paints them.
 void InvalidateTreeLocked(Device &device, Window *window) {
   if (window == nullptr)
     return;
   window->invalid = true;
+  device.QueueLocked(window->thread).wake.notify_all();
   for (HWND child : window->children)
     InvalidateTreeLocked(device, device.FindLocked(child));
+}
+
+bool Intersects(const RECT &a, const RECT &b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A top-level window has left `area` of the screen (hidden, destroyed or moved): the windows that
+// were behind it paint it again, and what no window covers shows the empty screen.
+void ExposeLocked(Device &device, const RECT &area) {
+  std::vector<RECT> remaining;
+  for (HWND handle : device.topLevel) {
+    Window *window = device.FindLocked(handle);
+    if (window == nullptr || window->destroying || (window->style & WS_VISIBLE) == 0 ||
+        !Intersects(window->rect, area))
+      continue;
+    InvalidateTreeLocked(device, window);
+    remaining.push_back(window->rect);
+  }
+  const int width = verbalyn::device::kScreenWidth;
+  const int height = verbalyn::device::kScreenHeight;
+  for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(height, static_cast<int>(area.bottom)); ++y)
+    for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(width, static_cast<int>(area.right)); ++x) {
+      const bool covered = std::any_of(remaining.begin(), remaining.end(), [&](const RECT &r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+      });
+      if (!covered)
+        device.framebuffer[static_cast<std::size_t>(y * width + x)] = kEmptyScreen;
+    }
+}
+
+// Brings a top-level window to the front of the z-order; what was hidden of it is painted anew.
+void RaiseLocked(Device &device, HWND handle) {
+  auto &order = device.topLevel;
+  if (!order.empty() && order.front() == handle)
+    return;
+  order.erase(std::remove(order.begin(), order.end(), handle), order.end());
+  order.insert(order.begin(), handle);
+  InvalidateTreeLocked(device, device.FindLocked(handle));
 }
 
 // The topmost visible top-level window other than `except`, preferring its owner.
@@ -94,6 +137,12 @@ void DestroyTree(HWND handle) {
       return;
     if (auto *siblings = SiblingsLocked(device, *window))
       siblings->erase(std::remove(siblings->begin(), siblings->end(), handle), siblings->end());
+    if ((window->style & WS_VISIBLE) != 0) {
+      if (window->parent == nullptr)
+        ExposeLocked(device, window->rect);
+      else if (Window *parent = device.FindLocked(window->parent))
+        parent->invalid = true;
+    }
     std::erase_if(device.timers, [&](const auto &timer) { return timer.window == handle; });
     if (device.clipboard.owner == handle)
       device.clipboard.owner = nullptr;
@@ -527,6 +576,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     moved = rect.left != window->rect.left || rect.top != window->rect.top;
     sized = (rect.right - rect.left) != (window->rect.right - window->rect.left) ||
             (rect.bottom - rect.top) != (window->rect.bottom - window->rect.top);
+    const RECT before = window->rect;
+    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
     window->rect = now = rect;
     if ((flags & SWP_NOZORDER) == 0) {
       if (auto *siblings = SiblingsLocked(device, *window)) {
@@ -545,6 +596,9 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
       window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
       window->style &= ~WS_VISIBLE;
+    if (window->parent == nullptr && wasVisible &&
+        (moved || sized || (window->style & WS_VISIBLE) == 0))
+      ExposeLocked(device, before);
     InvalidateTreeLocked(device, window);
     if (Window *parent = device.FindLocked(window->parent))
       parent->invalid = true;
@@ -575,6 +629,8 @@ BOOL ShowWindow(HWND handle, int command) {
     wasVisible = (window->style & WS_VISIBLE) != 0;
     if (command == SW_HIDE) {
       window->style &= ~WS_VISIBLE;
+      if (wasVisible && window->parent == nullptr)
+        ExposeLocked(device, window->rect);
       if (window->parent == nullptr && (device.active == handle || device.foreground == handle)) {
         wasActive = device.active == handle;
         activateNext = NextToActivateLocked(device, handle);
@@ -631,9 +687,7 @@ HWND SetFocus(HWND handle) {
     if (top != nullptr && device.active != top) {
       previousActive = device.active;
       device.active = device.foreground = top;
-      auto &order = device.topLevel;
-      order.erase(std::remove(order.begin(), order.end(), top), order.end());
-      order.insert(order.begin(), top);
+      RaiseLocked(device, top);
     } else {
       top = nullptr;
     }
@@ -664,9 +718,7 @@ HWND SetActiveWindow(HWND handle) {
       return nullptr;
     previous = device.active;
     device.active = device.foreground = handle;
-    auto &order = device.topLevel;
-    order.erase(std::remove(order.begin(), order.end(), handle), order.end());
-    order.insert(order.begin(), handle);
+    RaiseLocked(device, handle);
   }
   if (previous != handle) {
     if (previous != nullptr)

@@ -67,8 +67,18 @@ void DumpOne(HWND window, int depth, std::string &out) {
     SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     out += " sel=" + std::to_string(start) + "," + std::to_string(end);
   } else if (EqualsIgnoreCase(name, kListBoxClassName)) {
-    out += " items=" + std::to_string(SendMessageW(window, LB_GETCOUNT, 0, 0));
+    const LRESULT count = SendMessageW(window, LB_GETCOUNT, 0, 0);
+    out += " items=" + std::to_string(count);
     out += " current=" + std::to_string(SendMessageW(window, LB_GETCURSEL, 0, 0));
+    out += " [";
+    for (LRESULT i = 0; i < count; ++i) {
+      const LRESULT length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      std::u16string item(static_cast<std::size_t>(std::max<LRESULT>(0, length)) + 1, u'\0');
+      SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+      item.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
+      out += (i > 0 ? " \"" : "\"") + Utf8(item) + "\"";
+    }
+    out += "]";
   } else if (EqualsIgnoreCase(name, kButtonClassName)) {
     const auto type = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK;
     if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)

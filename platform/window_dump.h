@@ -9,7 +9,7 @@
 namespace verbalyn::device {
 
 // Each line: class, id, text in quotes (UTF-8, control characters escaped), the selection of
-// edit controls, the current item of list boxes, the check of buttons, "hidden" for a window
+// edit controls, the items and the current one of list boxes, the check of buttons, "hidden" for a window
 // that is not visible, and "focus" for the focus window. `root` null dumps every top-level
 // window, topmost first.
 std::string DumpWindowTree(HWND root = nullptr);

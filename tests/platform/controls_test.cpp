@@ -102,10 +102,16 @@ TEST_F(ControlsTest, DumpShowsTheTree) {
   HWND label = CreateWindowExW(0, u"static", u"Main dictionary:", WS_CHILD, 5, 21, 113, 9, app_,
                                reinterpret_cast<HMENU>(1017), nullptr, nullptr);
   ASSERT_NE(label, nullptr);
+  HWND list = CreateWindowExW(0, u"listbox", u"", WS_CHILD | WS_VISIBLE | LBS_SORT, 5, 40, 100, 12, app_,
+                              reinterpret_cast<HMENU>(1004), nullptr, nullptr);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"French"));
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"English \"US\""));
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
   const std::string dump = device::DumpWindowTree(app_);
   EXPECT_EQ(dump, "VerbalynTestApp id=0 \"Test App\"\n"
                   "  Edit id=100 \"hello\" sel=1,3 focus\n"
-                  "  Static id=1017 \"Main dictionary:\" hidden\n");
+                  "  Static id=1017 \"Main dictionary:\" hidden\n"
+                  "  ListBox id=1004 \"\" items=2 current=1 [\"English \\\"US\\\"\" \"French\"]\n");
 }
 
 TEST_F(ControlsTest, CursorIsRemembered) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/device.h"
+#include "platform/kernel_objects.h"
 #include "tests/platform/device_fixture.h"
 
 namespace verbalyn::testing {
@@ -17,6 +18,17 @@ TEST_F(ShellTest, ModuleFileNameIsTheExecutablesRealPath) {
   ASSERT_GT(length, 0u);
   EXPECT_NE(std::u16string(path).find(u"platform_tests"), std::u16string::npos);
   EXPECT_EQ(path[0], u'/');
+}
+
+TEST_F(ShellTest, ModuleFileNameIsTheOneTheDeviceGivesItsProgram) {
+  device::Device::Options options;
+  options.dataDirectory = DataDirectory().path();
+  options.modulePath = DataDirectory().path() + "/Program Files/Verbalyn/VerbalynSP.exe";
+  device::Device::Install(std::make_unique<device::Device>(std::move(options)));
+  WCHAR path[260];
+  const DWORD length = GetModuleFileNameW(nullptr, path, 260);
+  EXPECT_EQ(device::ToUtf8(std::u16string(path, length)),
+            DataDirectory().path() + "/Program Files/Verbalyn/VerbalynSP.exe");
 }
 
 TEST_F(ShellTest, StartupFolderThroughItemListsAndShortcutsInIt) {
