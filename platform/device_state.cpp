@@ -30,13 +30,6 @@ Installed &TheInstalled() {
   return installed;
 }
 
-std::string DefaultDataDirectory() {
-  if (const char *home = std::getenv("VERBALYN_HOME"); home != nullptr && *home != '\0')
-    return home;
-  const char *user = std::getenv("HOME");
-  return std::string(user != nullptr ? user : ".") + "/.local/share/verbalyn";
-}
-
 bool Matches(const MSG &msg, HWND filter, UINT first, UINT last) {
   if (filter != nullptr && msg.hwnd != filter)
     return false;
@@ -370,6 +363,13 @@ void Device::Advance(DWORD ms) {
     if (!next)
       break;
   }
+}
+
+std::string DefaultDataDirectory() {
+  if (const char *home = std::getenv("VERBALYN_HOME"); home != nullptr && *home != '\0')
+    return home;
+  const char *user = std::getenv("HOME");
+  return std::string(user != nullptr ? user : ".") + "/.local/share/verbalyn";
 }
 
 void AddBuiltInClass(Device &device, const char16_t *name, WNDPROC procedure, int stockBrush) {

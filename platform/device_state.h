@@ -271,6 +271,9 @@ template <class T> T &ServiceOf(Device &device) {
   return *static_cast<T *>(slot.get());
 }
 
+// The data directory of a device made without one: $VERBALYN_HOME, else ~/.local/share/verbalyn.
+std::string DefaultDataDirectory();
+
 // Lower-cases ASCII letters only, as class names and list searches compare.
 std::u16string Lower(std::u16string_view text);
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);

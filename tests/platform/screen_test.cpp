@@ -24,7 +24,7 @@ protected:
     Register(u"BlackWindow", BLACK_BRUSH);
   }
 
-  static void Register(const char16_t *name, int brush) {
+  static void Register(const char16_t* name, int brush) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = PlainProcedure;
     windowClass.lpszClassName = name;
@@ -32,7 +32,7 @@ protected:
     RegisterClassW(&windowClass);
   }
 
-  static HWND Make(const char16_t *className, RECT r, HWND parent = nullptr) {
+  static HWND Make(const char16_t* className, RECT r, HWND parent = nullptr) {
     return CreateWindowExW(0, className, u"", WS_VISIBLE | (parent != nullptr ? WS_CHILD : 0), r.left, r.top,
                            r.right - r.left, r.bottom - r.top, parent, nullptr, nullptr, nullptr);
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/device/device_command.h"
 #include "tools/verbalyn/check_command.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/dict_command.h"
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "       verbalyn check [-d DICT] [-p USERDICT] FILE   correct FILE word by word, as the phone does\n"
     "       verbalyn dict build|list|verify|info  main dictionary files\n"
     "       verbalyn languages [--select NAME]    the languages of the settings; choose the current one\n"
+    "       verbalyn device [--port N] [--data DIR]   the phone with Verbalyn on it, at http://127.0.0.1:N/\n"
     "options: -d DICT  main dictionary (a .vld file, or a name beside the program; default: the\n"
     "                  current language's, english.vld beside the program at first)\n"
     "         -p FILE  user dictionary (default: the current language's, english.udr in\n"
@@ -84,6 +86,10 @@ int main(int argc, char** argv) {
   if (command == "check") {
     args.erase(args.begin());
     return verbalyn::tools::RunCheckCommand(args);
+  }
+  if (command == "device") {
+    args.erase(args.begin());
+    return verbalyn::tools::RunDeviceCommand(args);
   }
   if (command == "dict") {
     args.erase(args.begin());

@@ -1,0 +1,188 @@
+// The device server's routes.
+#include "tools/device/device_server.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <chrono>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/kernel_objects.h"
+#include "platform/operator.h"
+#include "platform/window_dump.h"
+#include "tools/device/device_page.h"
+#include "tools/device/dictionary_catalogue.h"
+#include "tools/device/form_body.h"
+#include "tools/device/frame_watch.h"
+#include "tools/device/key_names.h"
+#include "tools/device/notes_app.h"
+
+namespace verbalyn::tools {
+namespace {
+
+// How long a request for the next frame waits for the screen to change.
+constexpr auto kFramePatience = std::chrono::seconds(10);
+// What one /type request may type.
+constexpr std::size_t kLongestTyping = 1024;
+
+void Refuse(httplib::Response& response, const std::string& why) {
+  response.status = 400;
+  response.set_content(why + "\n", "text/plain; charset=utf-8");
+}
+
+// The fields of a posted form; false (with the answer given) when the body is not one.
+bool FormOf(const httplib::Request& request, httplib::Response& response, FormFields& fields) {
+  const std::string type = request.get_header_value("Content-Type");
+  if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
+    Refuse(response, "the body must be a form (application/x-www-form-urlencoded)");
+    return false;
+  }
+  if (!ParseFormBody(request.body, fields)) {
+    Refuse(response, "the form cannot be read");
+    return false;
+  }
+  return true;
+}
+
+void PostKey(const httplib::Request& request, httplib::Response& response) {
+  FormFields fields;
+  if (!FormOf(request, response, fields))
+    return;
+  const auto key = fields.find("key");
+  const auto action = fields.find("action");
+  if (key == fields.end() || fields.size() != (action == fields.end() ? 1u : 2u)) {
+    Refuse(response, "a key takes the fields key and action");
+    return;
+  }
+  const std::string name = device::ToUtf8(key->second);
+  const auto code = KeyCodeOf(name);
+  if (!code) {
+    Refuse(response, "no key is named '" + name + "'");
+    return;
+  }
+  const std::u16string what = action == fields.end() ? u"press" : action->second;
+  if (what == u"down") {
+    device::HoldKey(*code);
+  } else if (what == u"up") {
+    device::ReleaseKey(*code);
+  } else if (what == u"press") {
+    device::PressKey(*code);
+  } else {
+    Refuse(response, "the action is down, up or press");
+    return;
+  }
+  response.status = 204;
+}
+
+void PostType(const httplib::Request& request, httplib::Response& response) {
+  FormFields fields;
+  if (!FormOf(request, response, fields))
+    return;
+  const auto text = fields.find("text");
+  if (text == fields.end() || fields.size() != 1 || text->second.empty() ||
+      text->second.size() > kLongestTyping) {
+    Refuse(response,
+           "typing takes one field, text, of 1 to " + std::to_string(kLongestTyping) + " characters");
+    return;
+  }
+  device::TypeText(text->second);
+  response.status = 204;
+}
+
+} // namespace
+
+DeviceServer::DeviceServer(NotesApplication& notes, FrameWatch& frames, const DictionaryCatalogue& catalogue)
+    : notes_(notes), frames_(frames), catalogue_(catalogue), server_(std::make_unique<httplib::Server>()) {
+  // A page holds one request open for the screen; the others come and go.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(16); };
+  server_->set_keep_alive_timeout(2);
+  server_->set_payload_max_length(64 * 1024);
+  Route();
+}
+
+DeviceServer::~DeviceServer() { Stop(); }
+
+int DeviceServer::Bind(int port) {
+  if (port == 0)
+    return std::max(0, server_->bind_to_any_port("127.0.0.1"));
+  return server_->bind_to_port("127.0.0.1", port) ? port : 0;
+}
+
+void DeviceServer::Start() {
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+void DeviceServer::Stop() {
+  if (!thread_.joinable())
+    return;
+  // The requests that wait for the next frame are let go first: the server ends once its
+  // requests have been answered.
+  frames_.Stop();
+  server_->stop();
+  thread_.join();
+}
+
+void DeviceServer::Route() {
+  httplib::Server& server = *server_;
+  server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(DevicePage()), "text/html; charset=utf-8");
+  });
+
+  server.Get("/frame", [this](const httplib::Request& request, httplib::Response& response) {
+    Frame frame;
+    if (request.has_param("after")) {
+      const std::string after = request.get_param_value("after");
+      std::uint64_t seen = 0;
+      const auto [end, error] = std::from_chars(after.data(), after.data() + after.size(), seen);
+      if (after.empty() || error != std::errc() || end != after.data() + after.size()) {
+        Refuse(response, "after takes a frame number");
+        return;
+      }
+      frame = frames_.After(seen, kFramePatience);
+      if (frame.number == seen) {
+        response.status = 204;
+        response.set_header("X-Frame", std::to_string(frame.number));
+        return;
+      }
+    } else {
+      frames_.Look();
+      frame = frames_.Latest();
+    }
+    const std::vector<std::uint8_t> rgba = RgbaOf(frame.pixels);
+    response.set_header("X-Frame", std::to_string(frame.number));
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(std::string(rgba.begin(), rgba.end()), "application/octet-stream");
+  });
+
+  server.Post("/key", [](const httplib::Request& request, httplib::Response& response) {
+    PostKey(request, response);
+  });
+  server.Post("/type", [](const httplib::Request& request, httplib::Response& response) {
+    PostType(request, response);
+  });
+
+  server.Get("/text", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(device::ToUtf8(notes_.Text()), "text/plain; charset=utf-8");
+  });
+  server.Get("/windows", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(device::DumpWindowTree(), "text/plain; charset=utf-8");
+  });
+
+  server.Get("/install/verbalyn/dictionaries.txt",
+             [this](const httplib::Request&, httplib::Response& response) {
+               response.set_content(catalogue_.Text(), "text/plain");
+             });
+  server.Get(R"(/install/verbalyn/([^/]+))",
+             [this](const httplib::Request& request, httplib::Response& response) {
+               const OfferedDictionary* dictionary = catalogue_.Find(request.matches[1].str());
+               const auto bytes = dictionary != nullptr ? ReadWholeFile(dictionary->path) : std::nullopt;
+               if (!bytes) {
+                 response.status = 404;
+                 return;
+               }
+               response.set_content(*bytes, "application/octet-stream");
+             });
+}
+
+} // namespace verbalyn::tools

@@ -1,0 +1,171 @@
+// The emulated phone's start and end.
+#include "tools/device/device_session.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "platform/device.h"
+#include "platform/device_state.h"
+#include "platform/kernel_objects.h"
+#include "platform/program_main.h"
+#include "platform/registry_text.h"
+#include "shell/notify_window.h"
+#include "shell/shell_options.h"
+#include "tools/device/device_server.h"
+#include "tools/device/dictionary_catalogue.h"
+#include "tools/device/frame_watch.h"
+#include "tools/device/notes_app.h"
+
+namespace verbalyn::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long the program has to end when the device is switched off.
+constexpr auto kProgramPatience = std::chrono::seconds(5);
+
+bool WriteDownloadServer(int port) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kShellKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const std::u16string url = device::FromHostPath("http://127.0.0.1:" + std::to_string(port));
+  const LONG result =
+      RegSetValueExW(key, kDownloadServerValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(url.c_str()),
+                     static_cast<DWORD>((url.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
+} // namespace
+
+std::string ProgramPath(const std::string& dataDirectory) {
+  return dataDirectory + "/Program Files/Verbalyn/VerbalynSP.exe";
+}
+
+DeviceSession::DeviceSession(DeviceSetup setup) : setup_(std::move(setup)) {}
+
+DeviceSession::~DeviceSession() { Stop(); }
+
+// The program finds its English dictionary beside itself, as on the phone, and the classes root
+// names no browser: the About box's link opens nothing on the host.
+bool DeviceSession::PrepareDataDirectory(std::string& error) {
+  const fs::path program = fs::path(ProgramPath(setup_.dataDirectory)).parent_path();
+  std::error_code failed;
+  fs::create_directories(program, failed);
+  fs::create_directories(fs::path(setup_.dataDirectory) / "registry", failed);
+  if (failed) {
+    error = "cannot make " + program.string() + ": " + failed.message();
+    return false;
+  }
+  const fs::path english = fs::path(setup_.dictionaryFolder) / "english.vld";
+  const fs::path copy = program / "english.vld";
+  std::error_code noSource, noCopy;
+  const std::uintmax_t size = fs::file_size(english, noSource);
+  if (noSource) {
+    error = "there is no English dictionary at " + english.string() + " (the build makes it)";
+    return false;
+  }
+  if (fs::file_size(copy, noCopy) != size || noCopy) {
+    fs::copy_file(english, copy, fs::copy_options::overwrite_existing, failed);
+    if (failed) {
+      error = "cannot copy the English dictionary " + english.string() + ": " + failed.message();
+      return false;
+    }
+  }
+  // The settings' English entry names 'English.vld': the same file on the phone, which does not
+  // tell letter case apart.
+  const fs::path capital = program / "English.vld";
+  if (!fs::exists(fs::symlink_status(capital)))
+    fs::create_symlink("english.vld", capital, failed);
+  const fs::path classes = fs::path(setup_.dataDirectory) / "registry" / "HKEY_CLASSES_ROOT.reg";
+  if (!fs::exists(classes)) {
+    std::ofstream out(classes, std::ios::binary);
+    out << device::FormatRegistryText(device::RegistryKey{}, u"HKEY_CLASSES_ROOT");
+    if (!out) {
+      error = "cannot write " + classes.string();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DeviceSession::Start(std::string& error) {
+  if (!PrepareDataDirectory(error))
+    return false;
+  device::Device::Options options;
+  options.dataDirectory = setup_.dataDirectory;
+  options.modulePath = ProgramPath(setup_.dataDirectory);
+  device::Device::Install(std::make_unique<device::Device>(std::move(options)));
+
+  catalogue_ = std::make_unique<DictionaryCatalogue>(setup_.dictionaryFolder);
+  frames_ = std::make_unique<FrameWatch>();
+  notes_ = std::make_unique<NotesApplication>();
+  server_ = std::make_unique<DeviceServer>(*notes_, *frames_, *catalogue_);
+  port_ = server_->Bind(setup_.port);
+  if (port_ == 0) {
+    error = setup_.port == 0 ? "no port is free on 127.0.0.1"
+                             : "port " + std::to_string(setup_.port) + " on 127.0.0.1 is taken";
+    return false;
+  }
+  if (!WriteDownloadServer(port_)) {
+    error = "cannot write the download server into the device's registry";
+    return false;
+  }
+  if (!notes_->Start()) {
+    error = "the device could not open the notes application";
+    return false;
+  }
+  {
+    std::lock_guard guard(mutex_);
+    programRunning_ = true;
+  }
+  program_ = std::thread([this] { RunProgram(); });
+  server_->Start();
+  return true;
+}
+
+void DeviceSession::RunProgram() {
+  std::u16string commandLine;
+  const int code = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
+  bool stopping;
+  {
+    std::lock_guard guard(mutex_);
+    programRunning_ = false;
+    stopping = stopping_;
+  }
+  programEnded_.notify_all();
+  if (!stopping)
+    std::cerr << "verbalyn device: Verbalyn has ended (exit code " << code
+              << "); the phone runs on until it is switched off\n";
+}
+
+bool DeviceSession::Stop() {
+  bool ended = true;
+  {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+  }
+  if (server_)
+    server_->Stop();
+  if (program_.joinable()) {
+    if (HWND notify = FindWindowW(kNotifyClassName, nullptr))
+      PostMessageW(notify, WM_COMMAND, kEndCommand, 0);
+    std::unique_lock lock(mutex_);
+    ended = programEnded_.wait_for(lock, kProgramPatience, [this] { return !programRunning_; });
+    lock.unlock();
+    if (ended)
+      program_.join();
+    else
+      program_.detach();
+  }
+  if (notes_ && ended)
+    notes_->Stop();
+  if (frames_)
+    frames_->Stop();
+  return ended;
+}
+
+} // namespace verbalyn::tools
