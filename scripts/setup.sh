@@ -11,7 +11,12 @@ packages=(
   emacs-nox # the editor the ispell pipe is tested with
   pkg-config libenchant-2-dev enchant-2 # the Enchant provider, and Enchant's tools that test it
   time tmux # peak memory and a real terminal in the command-line tests
+  libcpp-httplib-dev # the web server of `verbalyn device`
+  wfrench wngerman # the word lists of the French and German dictionaries `verbalyn device` offers
+  chromium # the browser that the phone's end-to-end test drives
 )
+# Node.js with npm, for the browser test's Playwright: Debian's, unless the machine has its own.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -25,4 +30,13 @@ if ((${#missing[@]})); then
   [[ $(id -u) -eq 0 ]] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Playwright for the browser test, as its lock file pins it (it uses the chromium above and never
+# downloads a browser of its own).
+top=$(cd "$(dirname "$0")/.." && pwd)
+emulator="$top/tests/emulator"
+if [[ ! -f "$emulator/node_modules/.package-lock.json" || "$emulator/package-lock.json" -nt "$emulator/node_modules/.package-lock.json" ]]; then
+  echo "setup: npm ci in tests/emulator"
+  (cd "$emulator" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi

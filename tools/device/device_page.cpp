@@ -21,7 +21,6 @@ constexpr std::string_view kPage = R"html(<!doctype html>
   .keypad button { height: 40px; border: 0; border-radius: 8px; background: #3c3c3c; color: #eee;
                    font-size: 15px; cursor: pointer; user-select: none; }
   .keypad button:active, .keypad button.down { background: #5a7dbd; }
-  .keypad .wide { grid-column: span 3; }
   .hint { color: #999; line-height: 1.5; margin: 16px 0 0; }
   #status { color: #c88; min-height: 1.5em; margin: 8px 0 0; }
 </style>
@@ -39,13 +38,13 @@ constexpr std::string_view kPage = R"html(<!doctype html>
     <button data-key="right" title="Right arrow">&#9654;</button>
     <button data-key="back" title="Escape">Back</button>
     <button data-key="down" title="Down arrow">&#9660;</button>
-    <button data-key="volup" title="Page Up">Volume Up</button>
+    <span></span>
     <button data-key="1">1</button><button data-key="2">2</button><button data-key="3">3</button>
     <button data-key="4">4</button><button data-key="5">5</button><button data-key="6">6</button>
     <button data-key="7">7</button><button data-key="8">8</button><button data-key="9">9</button>
-    <button data-key="voldown" title="Page Down">Volume Down</button>
+    <button data-key="volup" title="Page Up">Volume Up</button>
     <button data-key="0">0</button>
-    <span></span>
+    <button data-key="voldown" title="Page Down">Volume Down</button>
   </div>
   <p class="hint">Keyboard: Enter is Action (hold it for Verbalyn's menu), F1 and F2 the soft keys,
   Escape or Backspace Back, the arrows, the digits, Page Up and Page Down the volume keys; letters

@@ -1,0 +1,157 @@
+// The device server against a headless device with the notes application: keys and typing reach
+// the text, a request the page would never send is refused whole and changes nothing, the screen
+// comes as numbered RGBA frames, and the download folder serves the catalogue and its files.
+#include <httplib.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "tests/platform/device_fixture.h"
+#include "tools/device/device_server.h"
+#include "tools/device/dictionary_catalogue.h"
+#include "tools/device/frame_watch.h"
+#include "tools/device/notes_app.h"
+
+namespace verbalyn::testing {
+namespace {
+
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+
+class DeviceServerTest : public DeviceTest {
+protected:
+  void SetUp() override {
+    std::ofstream(dictionaries_.path() + "/french.vld", std::ios::binary) << "VLD\x01\x02";
+    catalogue_ = std::make_unique<tools::DictionaryCatalogue>(dictionaries_.path());
+    ASSERT_TRUE(notes_.Start());
+    frames_ = std::make_unique<tools::FrameWatch>();
+    server_ = std::make_unique<tools::DeviceServer>(notes_, *frames_, *catalogue_);
+    const int port = server_->Bind(0);
+    ASSERT_NE(port, 0);
+    server_->Start();
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
+  }
+  void TearDown() override {
+    server_->Stop();
+    notes_.Stop();
+  }
+
+  int Post(const std::string& path, const std::string& body, const char* type = kForm) {
+    const auto answer = client_->Post(path.c_str(), body, type);
+    return answer ? answer->status : -1;
+  }
+  std::string Get(const std::string& path, int expectedStatus = 200) {
+    const auto answer = client_->Get(path.c_str());
+    EXPECT_TRUE(answer) << path;
+    if (!answer)
+      return {};
+    EXPECT_EQ(answer->status, expectedStatus) << path;
+    return answer->body;
+  }
+  static bool Held(BYTE vk) { return (GetAsyncKeyState(vk) & KEY_DOWN_BIT) != 0; }
+
+  TempDir dictionaries_;
+  std::unique_ptr<tools::DictionaryCatalogue> catalogue_;
+  tools::NotesApplication notes_;
+  std::unique_ptr<tools::FrameWatch> frames_;
+  std::unique_ptr<tools::DeviceServer> server_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(DeviceServerTest, KeysAndTypingReachTheNotes) {
+  EXPECT_EQ(Post("/type", "text=Hello+w%C3%B6rld"), 204);
+  EXPECT_EQ(Post("/key", "key=back"), 204); // pressed and let go: the phone's Back deletes in text
+  EXPECT_EQ(Post("/key", "key=7&action=press"), 204);
+  EXPECT_EQ(Get("/text"), "Hello w\xC3\xB6rl"
+                          "7");
+
+  EXPECT_EQ(Post("/key", "key=action&action=down"), 204);
+  EXPECT_TRUE(Held(VK_RETURN));
+  EXPECT_EQ(Post("/key", "key=action&action=up"), 204);
+  EXPECT_FALSE(Held(VK_RETURN));
+  EXPECT_EQ(Get("/text"), "Hello w\xC3\xB6rl"
+                          "7\r\n");
+  EXPECT_NE(Get("/windows")
+                .find("Edit id=100 \"Hello w\xC3\xB6rl"
+                      "7\\r\\n\" sel=13,13 focus"),
+            std::string::npos);
+}
+
+TEST_F(DeviceServerTest, BadRequestsAreRefusedWholeAndChangeNothing) {
+  struct Case {
+    const char* path;
+    std::string body;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"/key", "key=5&action=hold", kForm},
+      {"/key", "key=5&action=press&repeat=2", kForm},
+      {"/key", "key=five", kForm},
+      {"/key", "action=press", kForm},
+      {"/key", "key=5&key=5", kForm},
+      {"/key", "key=%G5", kForm},
+      {"/key", "key=5%", kForm},
+      {"/key", "key5", kForm},
+      {"/key", "key=5&", kForm},
+      {"/key", "Key=5", kForm},
+      {"/key", "", kForm},
+      {"/key", "{\"key\":\"action\",\"action\":\"down\"}", "application/json"},
+      {"/key", "key=action&action=down", "text/plain"},
+      {"/type", "text=%FF", kForm},
+      {"/type", "text=%ED%A0%80", kForm}, // a surrogate half
+      {"/type", "text=", kForm},
+      {"/type", "text=a&text=b", kForm},
+      {"/type", "words=abc", kForm},
+      {"/type", "text=ab&key=5", kForm},
+      {"/type", "text=" + std::string(1025, 'a'), kForm},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Post(c.path, c.body, c.type), 400) << c.path << " " << c.body;
+  Get("/frame?after=soon", 400);
+  Get("/frame?after=", 400);
+
+  EXPECT_FALSE(Held(VK_RETURN));
+  EXPECT_FALSE(Held('5'));
+  EXPECT_EQ(Post("/type", "text=ok"), 204);
+  EXPECT_EQ(Get("/text"), "ok"); // nothing before it was typed
+}
+
+TEST_F(DeviceServerTest, TheScreenComesAsNumberedRgbaFrames) {
+  const auto first = client_->Get("/frame");
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->body.size(), 240u * 320u * 4u);
+  const auto pixel = [&](const std::string& frame, int x, int y) {
+    const std::size_t at = static_cast<std::size_t>(y * 240 + x) * 4;
+    return std::string(frame, at, 4);
+  };
+  EXPECT_EQ(pixel(first->body, 120, 100), std::string("\xFF\xFF\xFF\xFF", 4)); // the text
+  EXPECT_EQ(pixel(first->body, 2, 318), std::string("\x40\x40\x40\xFF", 4));   // the bar below it
+  const std::string number = first->get_header_value("X-Frame");
+  ASSERT_FALSE(number.empty());
+
+  EXPECT_EQ(Post("/type", "text=x"), 204);
+  const auto next = client_->Get(("/frame?after=" + number).c_str());
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->status, 200);
+  EXPECT_GT(std::stoull(next->get_header_value("X-Frame")), std::stoull(number));
+  EXPECT_NE(next->body, first->body);
+}
+
+TEST_F(DeviceServerTest, TheDownloadFolderServesTheCatalogueAndItsFiles) {
+  EXPECT_EQ(Get("/install/verbalyn/dictionaries.txt"), "dictlist\r\nFrench,5,french.vld\r\n");
+  EXPECT_EQ(Get("/install/verbalyn/french.vld"), "VLD\x01\x02");
+  Get("/install/verbalyn/german.vld", 404); // not built
+  Get("/install/verbalyn/..%2Ffrench.vld", 404);
+  Get("/install/french.vld", 404);
+}
+
+TEST_F(DeviceServerTest, ThePageHoldsTheScreenAndTheKeypad) {
+  const std::string page = Get("/");
+  EXPECT_NE(page.find("<canvas id=\"screen\" width=\"240\" height=\"320\""), std::string::npos);
+  for (const char* key :
+       {"soft1", "soft2", "action", "back", "up", "down", "left", "right", "volup", "voldown", "0", "9"})
+    EXPECT_NE(page.find(std::string("data-key=\"") + key + "\""), std::string::npos) << key;
+}
+
+} // namespace
+} // namespace verbalyn::testing
