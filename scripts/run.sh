@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the release tree with the English dictionary beside the program,
-# and runs the main job: checking a letter with it, and showing the suggestions for each
-# misspelled word, as the correction menu would offer them.
+# Sets up the machine, builds the release tree with the dictionaries beside the program, runs the
+# main job (checking a letter, and showing the suggestions for each misspelled word, as the
+# correction menu would offer them), then switches on the phone with Verbalyn on it and serves it
+# to the browser until Ctrl-C (VERBALYN_PORT chooses the port, 8080 unless told).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -17,3 +18,6 @@ echo
 echo "== verbalyn suggest, for each of them"
 # shellcheck disable=SC2046
 "$bin/verbalyn" suggest $("$bin/verbalyn" list tools/samples/letter.txt)
+echo
+echo "== the phone: verbalyn device, with Verbalyn on it (Ctrl-C switches it off)"
+exec "$bin/verbalyn" device --port "${VERBALYN_PORT:-8080}"
