@@ -192,6 +192,8 @@ LRESULT Device::CallOnThread(Lock &lock, std::thread::id thread, std::function<L
   if (shuttingDown)
     return 0;
   ThreadQueue &target = QueueLocked(thread);
+  if (target.ended)
+    return 0;
   ThreadQueue &mine = CurrentQueueLocked();
   auto sent = std::make_shared<SentCall>();
   sent->call = std::move(call);

@@ -91,6 +91,7 @@ struct ThreadQueue {
   std::condition_variable wake;
   std::optional<KeyStates> syncKeys;
   WCHAR lastPacket = 0;
+  bool ended = false; // the thread will never pump again (EndThread)
 };
 
 struct Timer {
@@ -200,7 +201,12 @@ public:
 
   Window *FindLocked(HWND handle);
   ThreadQueue &QueueLocked(std::thread::id thread);
-  ThreadQueue &CurrentQueueLocked() { return QueueLocked(std::this_thread::get_id()); }
+  // The calling thread runs, so it pumps again even when it got the id of a thread that ended.
+  ThreadQueue &CurrentQueueLocked() {
+    ThreadQueue &queue = QueueLocked(std::this_thread::get_id());
+    queue.ended = false;
+    return queue;
+  }
   ThreadQueue *QueueByIdLocked(DWORD threadId);
 
   // Runs `call` on `thread`, waiting while that thread gets round to it. Answers 0 when the
@@ -282,6 +288,11 @@ int CompareIgnoreCase(std::u16string_view a, std::u16string_view b);
 std::size_t TextLength(LPCWSTR text);
 // Copies `text` into `buffer` of `capacity` units with a NUL; answers the units copied.
 int CopyText(std::u16string_view text, LPWSTR buffer, int capacity);
+
+// The calling thread is done with the device, as a program's thread is when its entry returns:
+// the windows it still owns are destroyed, as the system destroys a finished thread's, and calls
+// sent to it from then on answer 0 at once instead of waiting for a pump that never comes.
+void EndThread();
 
 // Appends events to the device's input stream and processes the stream unless it is already
 // being processed further up the stack (then they follow the event being handled).

@@ -6,6 +6,7 @@
 #include "platform/window_api.h"
 
 using verbalyn::device::Device;
+using verbalyn::device::ThreadQueue;
 using verbalyn::device::Window;
 using verbalyn::device::WindowClass;
 
@@ -798,3 +799,36 @@ BOOL UpdateWindow(HWND handle) {
   }
   return TRUE;
 }
+
+namespace verbalyn::device {
+
+void EndThread() {
+  const auto self = std::this_thread::get_id();
+  for (;;) {
+    HWND next = nullptr;
+    {
+      Device::Lock lock(D().mutex);
+      for (auto &[handle, window] : D().windows) {
+        const Window *parent = D().FindLocked(window->parent);
+        if (window->thread == self && !window->destroying && (parent == nullptr || parent->thread != self)) {
+          next = handle;
+          break;
+        }
+      }
+    }
+    if (next == nullptr || !DestroyWindow(next))
+      break;
+  }
+  Device::Lock lock(D().mutex);
+  ThreadQueue &queue = D().CurrentQueueLocked();
+  queue.ended = true;
+  for (auto &call : queue.sent) {
+    call->done = true;
+    if (call->from != nullptr)
+      call->from->wake.notify_all();
+  }
+  queue.sent.clear();
+  queue.posted.clear();
+}
+
+} // namespace verbalyn::device

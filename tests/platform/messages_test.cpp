@@ -19,7 +19,7 @@ struct Seen {
   std::vector<DWORD> ticks;
   std::vector<UINT> messages;
 };
-Seen *g_seen = nullptr;
+Seen* g_seen = nullptr;
 
 LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_USER + 1) {
@@ -84,6 +84,24 @@ TEST_F(MessagesTest, CrossThreadSendWaitsForTheOwnersPump) {
   PostThreadMessageW(GetWindowThreadProcessId(theirs, nullptr), WM_QUIT, 0, 0);
   PostMessageW(theirs, WM_CLOSE, 0, 0);
   owner.join();
+}
+
+TEST_F(MessagesTest, AThreadThatEndedTakesItsWindowsAlongAndAnswersNoMore) {
+  HWND leftOpen = nullptr;
+  std::thread::id ended;
+  std::thread program([&] {
+    ended = std::this_thread::get_id();
+    leftOpen = MakeRecorder();
+    CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, leftOpen, nullptr, nullptr,
+                    nullptr);
+    device::EndThread();
+  });
+  program.join();
+  EXPECT_FALSE(IsWindow(leftOpen));
+  // What is still sent to it (through a hook it left, say) no longer waits for it.
+  auto& device = device_.Device();
+  device::Device::Lock lock(device.mutex);
+  EXPECT_EQ(device.CallOnThread(lock, ended, [] { return LRESULT{5}; }), 0);
 }
 
 TEST_F(MessagesTest, SendToNoWindowAnswersZero) {

@@ -130,6 +130,8 @@ bool DeviceSession::Start(std::string& error) {
 void DeviceSession::RunProgram() {
   std::u16string commandLine;
   const int code = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
+  // The program's process has ended: what it left open goes with it.
+  device::EndThread();
   bool stopping;
   {
     std::lock_guard guard(mutex_);

@@ -109,6 +109,7 @@ void NotesApplication::Run() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  device::EndThread();
 }
 
 void NotesApplication::Stop() {
