@@ -29,6 +29,19 @@ void ShowProgress(const DownloadConnection& connection, LPCWSTR fileName, DWORD 
   UpdateWindow(control);
 }
 
+// The program's user agent: the system's major version and its build number (not its minor
+// version).
+std::u16string UserAgent() {
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!GetVersionExW(&version))
+    version = OSVERSIONINFOW{};
+  WCHAR agent[64] = {};
+  StringCchPrintfW(agent, 64, u"QUORVANE: %d.%d", static_cast<int>(version.dwMajorVersion),
+                   static_cast<int>(version.dwBuildNumber));
+  return agent;
+}
+
 // What a transfer that did not end with a whole file leaves: nothing.
 void RemoveLocalFile(DownloadConnection& connection) {
   if (connection.localPath[0] != 0)
@@ -45,17 +58,6 @@ DownloadConnection::~DownloadConnection() {
   CloseInternetHandle(*this);
   if (route != nullptr)
     ConnMgrReleaseConnection(route, 0);
-}
-
-std::u16string UserAgent() {
-  OSVERSIONINFOW version{};
-  version.dwOSVersionInfoSize = sizeof version;
-  if (!GetVersionExW(&version))
-    version = OSVERSIONINFOW{};
-  WCHAR agent[64] = {};
-  StringCchPrintfW(agent, 64, u"QUORVANE: %d.%d", static_cast<int>(version.dwMajorVersion),
-                   static_cast<int>(version.dwBuildNumber));
-  return agent;
 }
 
 bool OpenInternetHandle(DownloadConnection& connection) {

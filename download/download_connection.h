@@ -20,8 +20,8 @@ inline constexpr int kProgressControl = 1026;      // the download dialog's prog
 enum class Progress { Hidden, Shown };
 
 // Made by the download dialog when it opens. Two threads use it: the dialog's (everything but the
-// transfer of a dictionary) and at most one worker (that transfer); the worker shares ownership,
-// so the record outlives a dialog that goes away while it runs.
+// transfers) and at most one worker (one transfer: the catalogue or a dictionary); the worker
+// shares ownership, so the record outlives a dialog that goes away while it runs.
 struct DownloadConnection {
   DownloadConnection(std::u16string serverUrl, std::u16string folderUrl, HWND dialogWindow);
   // CloseInternetHandle, then the connection manager's route is given back.
@@ -59,8 +59,5 @@ bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress pro
 
 // Requests the running worker (if any) to stop and closes the Internet handle.
 void CloseInternetHandle(DownloadConnection& connection);
-
-// The user agent from the system's version: its major version and its build number.
-std::u16string UserAgent();
 
 } // namespace verbalyn
