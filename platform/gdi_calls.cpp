@@ -1,7 +1,7 @@
 // Drawing on the 240 x 320 framebuffer: device contexts clipped to their window, stock and made
-// objects, fonts with fixed metrics, and the fills, frames and text the controls draw. Text is
-// drawn as one solid cell per visible character: the screen shows where text stands, its colour
-// and its selection; the window tree dump shows what it says.
+// objects, fonts with fixed metrics, and the fills, frames and text the controls draw. Each
+// character of text is drawn as its glyph inside the cell the metrics give it, so the screen
+// can be read while the layout stays exactly that of the metrics.
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -9,6 +9,7 @@
 
 #include "platform/device_state.h"
 #include "platform/gdi_api.h"
+#include "platform/glyph_cache.h"
 #include "platform/window_api.h"
 
 using verbalyn::device::Device;
@@ -397,10 +398,14 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
   }
   const auto metrics = verbalyn::device::MetricsOf(static_cast<HFONT>(font));
   bool underline = false;
+  auto weight = verbalyn::device::FontWeight::Regular;
   {
     Device::Lock lock(D().mutex);
-    if (GdiObject *record = FindObjectLocked(font))
+    if (GdiObject *record = FindObjectLocked(font)) {
       underline = record->font.lfUnderline != 0;
+      if (record->font.lfWeight >= FW_BOLD)
+        weight = verbalyn::device::FontWeight::Bold;
+    }
   }
   const std::u16string_view all(text, count < 0 ? verbalyn::device::TextLength(text)
                                                 : static_cast<std::size_t>(count));
@@ -461,6 +466,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
   DeviceContext *context = FindDcLocked(dc);
   if (context == nullptr)
     return 0;
+  const std::vector<RECT> covered = CoveredLocked(*context);
   for (const auto &line : lines) {
     const int lineWidth = static_cast<int>(line.size()) * metrics.width;
     int x = rect->left;
@@ -472,9 +478,11 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
       const RECT cell{x, y, x + metrics.width, y + metrics.height};
       if (context->bkMode == OPAQUE)
         FillLocked(*context, cell, context->bkColour);
-      if (c != u' ' && c != u'\t')
-        FillLocked(*context, RECT{x + 1, y + 2, x + metrics.width - 1, y + metrics.height - 2},
-                   context->textColour);
+      const auto &glyph = verbalyn::device::GlyphFor(c, metrics.width, metrics.height, weight);
+      for (int row = 0; row < glyph.height; ++row)
+        for (int column = 0; column < glyph.width; ++column)
+          if (glyph.Inked(column, row))
+            PutPixelLocked(*context, x + column, y + row, context->textColour, covered);
       if (underline)
         FillLocked(*context, RECT{x, y + metrics.height - 1, x + metrics.width, y + metrics.height},
                    context->textColour);

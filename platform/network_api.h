@@ -72,7 +72,9 @@ HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR 
 // or answers with an error status.
 HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength, DWORD flags,
                            DWORD_PTR context);
-// Waits for data; `read` 0 with TRUE is the end of the body, FALSE a transfer that broke off.
+// Waits until `toRead` bytes have come or the transfer ended: a short read is the end of the body.
+// `read` 0 with TRUE is the end of the body; FALSE a transfer that broke off (what came before
+// the break is delivered first).
 BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read);
 // Closing a transfer that still runs stops it.
 BOOL InternetCloseHandle(HINTERNET handle);

@@ -168,7 +168,9 @@ public:
   static size_t OnBody(char *data, size_t size, size_t count, void *self) {
     auto *request = static_cast<RequestObject *>(self);
     std::unique_lock lock(request->mutex);
-    request->changed.wait(lock, [&] { return request->aborted || request->body.size() < kLimit; });
+    // What is not read yet is bounded, so a reader waiting for a full buffer always gets it.
+    request->changed.wait(lock,
+                          [&] { return request->aborted || request->body.size() - request->taken < kLimit; });
     if (request->aborted)
       return 0;
     if (!request->answered) {
@@ -383,7 +385,9 @@ BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD toRead, LPDWORD rea
   if (!request || (buffer == nullptr && toRead > 0))
     return FALSE;
   std::unique_lock lock(request->mutex);
-  request->changed.wait(lock, [&] { return request->body.size() > request->taken || request->finished; });
+  // A read fills the buffer; only the end of the transfer delivers less.
+  request->changed.wait(lock,
+                        [&] { return request->body.size() - request->taken >= toRead || request->finished; });
   const std::size_t available = request->body.size() - request->taken;
   const std::size_t n = std::min<std::size_t>(available, toRead);
   std::memcpy(buffer, request->body.data() + request->taken, n);

@@ -15,6 +15,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity);
 constexpr int CSIDL_PROGRAMS = 0x0002;
 constexpr int CSIDL_PERSONAL = 0x0005;
 constexpr int CSIDL_STARTUP = 0x0007;
+constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_WINDOWS = 0x0024;
 
 // The folder's path (created when `create` is set); FALSE for a folder the device does not have.

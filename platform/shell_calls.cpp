@@ -50,6 +50,9 @@ bool FolderPath(int folder, std::string &path) {
   case CSIDL_PROGRAMS:
     path = data + "/Programs";
     return true;
+  case CSIDL_APPDATA:
+    path = data + "/Application Data";
+    return true;
   case CSIDL_WINDOWS:
     path = data + "/Windows";
     return true;

@@ -209,5 +209,6 @@ long _wtol(const WCHAR *text) {
   unsigned long value = 0;
   for (; *text >= u'0' && *text <= u'9'; ++text)
     value = value * 10 + static_cast<unsigned long>(*text - u'0');
-  return negative ? -static_cast<long>(value) : static_cast<long>(value);
+  // Negated as unsigned: a number past the range wraps as the phone's does, and never overflows.
+  return static_cast<long>(negative ? 0UL - value : value);
 }

@@ -29,7 +29,7 @@ const StringTableEntry kStrings[] = {
     {109, u"Copy"},
     {110, u"Paste"},
     {113, u"Select the desired dictionary and press Download"},
-    {114, u"Dictionaries can also be downloaded from the Verbalyn web site."},
+    {114, u"Dictionaries can also be downloaded from %s"},
     {115, u"Cancel"},
     {116, u"Download"},
     {117, u"File: %s\nDownloaded so far %d KB"},

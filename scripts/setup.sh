@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev # the device's HTTP client
+  libfreetype-dev fonts-dejavu-core zlib1g-dev # the device's glyphs, and its screenshots as PNG
   wamerican # the English word list the default dictionary is built from
   emacs-nox # the editor the ispell pipe is tested with
   pkg-config libenchant-2-dev enchant-2 # the Enchant provider, and Enchant's tools that test it

@@ -202,6 +202,38 @@ void SpellSettings::AddDefaultLanguage(HKEY languagesKey, LPCWSTR name) {
   languageCount = static_cast<int>(languages.size());
 }
 
+bool SpellSettings::AddLanguage(std::unique_ptr<LanguageEntry> entry) {
+  if (!entry)
+    return false;
+  HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, kLanguagesKeyPath);
+  if (key == nullptr)
+    return false;
+  if (languageCount == 0) {
+    CopyWhole(currentLanguage, kLanguageNameCapacity, kDefaultLanguage);
+    WriteStringValue(key, u"Language", kDefaultLanguage);
+    AddDefaultLanguage(key, kDefaultLanguage);
+  }
+  const bool written = entry->Write(key);
+  RegCloseKey(key);
+  if (!written)
+    return false;
+  // The entry the dictionary paths answer for now (index 0 stands in for one out of range).
+  if (currentIndex < 0 || currentIndex >= languageCount)
+    currentIndex = 0;
+  const LanguageEntry* current =
+      languageCount > 0 ? languages[static_cast<std::size_t>(currentIndex)].get() : nullptr;
+  const auto place =
+      std::upper_bound(languages.begin(), languages.end(), entry, [](const auto& a, const auto& b) {
+        return _wcsicmp(a->displayName, b->displayName) < 0;
+      });
+  languages.insert(place, std::move(entry));
+  languageCount = static_cast<int>(languages.size());
+  for (int i = 0; i < languageCount; ++i)
+    if (languages[static_cast<std::size_t>(i)].get() == current)
+      currentIndex = i;
+  return true;
+}
+
 void SpellSettings::FreeLanguages() {
   languages.clear();
   languages.shrink_to_fit();

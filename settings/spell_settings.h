@@ -50,6 +50,11 @@ public:
   // Reads the options and rebuilds the catalogue. False, with nothing changed, when the settings
   // key does not exist. Options missing from the registry keep their values in memory.
   bool Load();
+  // Adds `entry` to the catalogue in its sorted place and writes its subkey at once, so that other
+  // programs reading the registry see it too; the current language stays current. An empty
+  // catalogue first gets the English entry it stands for, as the next start would make it. False,
+  // and the entry not added, when its subkey cannot be written.
+  bool AddLanguage(std::unique_ptr<LanguageEntry> entry);
   // Writes the six options, `Language` and every entry. True only if all six options were
   // written; the catalogue is written even when they were not. Deletes nothing.
   bool Save();

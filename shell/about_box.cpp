@@ -10,6 +10,7 @@
 #include "platform/shell_api.h"
 #include "platform/window_api.h"
 #include "settings/dialog_fitting.h"
+#include "settings/web_addresses.h"
 
 namespace verbalyn {
 namespace {
@@ -21,7 +22,7 @@ constexpr WORD kDone = 32780;
 constexpr COLORREF kLinkColour = 0xFF2020;
 constexpr COLORREF kVisitedColour = 0x800080;
 
-void OpenMakerSite() { OpenWebLink((std::u16string(MakerWebSiteUrl) + kAboutLinkPath).c_str()); }
+void OpenMakerSite() { OpenWebLink((WebSiteUrl() + kAboutLinkPath).c_str()); }
 
 void Open(HWND dialog) {
   InitDialogWithMenuBar(dialog, kMenuBar, DialogFit::Keep);
@@ -29,7 +30,7 @@ void Open(HWND dialog) {
   HWND first = GetWindow(dialog, GW_CHILD);
   if (HWND rights = first ? GetWindow(first, GW_HWNDNEXT) : nullptr)
     SetWindowTextW(rights, MakerRightsLine);
-  SetDlgItemTextW(dialog, kLink, MakerWebSiteText);
+  SetDlgItemTextW(dialog, kLink, WebSiteText().c_str());
 }
 
 INT_PTR AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

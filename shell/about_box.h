@@ -6,11 +6,10 @@
 
 namespace verbalyn {
 
-// The maker's web site: the root address, the link's text as the person sees it, the rights line.
-inline constexpr const char16_t* MakerWebSiteUrl = u"http://www.quorvane.com";
-inline constexpr const char16_t* MakerWebSiteText = u"www.quorvane.com";
-inline constexpr const char16_t* MakerRightsLine = u"Copyright \u00A9 Quorvane.\nAll rights reserved.";
-// What the link opens: the site's page for phones.
+// The rights line, short enough for the three lines its label shows in the phone's fixed-width
+// font. The maker's web site is a setting (WebSiteUrl); the link shows its address and opens its
+// page for phones.
+inline constexpr const char16_t* MakerRightsLine = u"\u00A9 Quorvane.\nAll rights reserved.";
 inline constexpr const char16_t* kAboutLinkPath = u"/mobile";
 
 // Runs the box modally over `owner`.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "download/download_dialog.h"
 #include "platform/dialog_api.h"
 #include "platform/messages.h"
 #include "platform/shell_api.h"
@@ -11,6 +12,7 @@
 #include "resources/module_instance.h"
 #include "run/spell_ui.h"
 #include "settings/dialog_fitting.h"
+#include "settings/process_settings.h"
 #include "shell/about_box.h"
 
 namespace verbalyn {
@@ -30,7 +32,6 @@ constexpr WORD kAbout = 32832;
 constexpr WORD kExit = 32774;
 
 constexpr const char16_t* kShortcutName = u"\\Verbalyn.lnk";
-constexpr int kPathCapacity = 260;
 
 struct KeyChoice {
   UINT stringId;
@@ -100,7 +101,8 @@ INT_PTR HotKeyOptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       SpellUI_OptionsDialog(dialog);
       break;
     case kDownload:
-      break; // the dictionary download is not part of this program yet
+      ShowDownloadDialog(ProcessSettings(), dialog);
+      break;
     case kAbout:
       ShowAboutBox(dialog);
       break;

@@ -1,6 +1,7 @@
 // The notify window procedure, its long-press menu and commands, and the program's start-up.
 #include "shell/notify_window.h"
 
+#include "download/dictionary_installer.h"
 #include "platform/dialog_api.h"
 #include "platform/gdi_api.h"
 #include "platform/menu_api.h"
@@ -11,6 +12,7 @@
 #include "run/message_box.h"
 #include "run/spell_ui.h"
 #include "run/target_window.h"
+#include "settings/process_settings.h"
 #include "shell/hot_key_options.h"
 #include "shell/keyboard_hook.h"
 #include "shell/keyboard_hook_state.h"
@@ -249,6 +251,8 @@ ShellStart StartShell(HINSTANCE instance, LPCWSTR commandLine) {
   }
 
   LoadShellOptions();
+  // A downloaded dictionary opened with the shell becomes a language of the program's settings.
+  InstallDictionaryOpener(ProcessSettings());
 
   WNDCLASSW windowClass{};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;

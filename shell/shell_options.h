@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/types.h"
+#include "settings/web_addresses.h"
 
 namespace verbalyn {
 
-inline constexpr const char16_t* kShellKeyPath = u"Software\\Quorvane\\Verbalyn";
+// The local machine's key, which holds the maker's web addresses too.
+inline constexpr const char16_t* kShellKeyPath = kMachineKeyPath;
 
 struct ShellOptions {
   WORD hotKey = 13;

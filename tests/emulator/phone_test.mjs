@@ -3,26 +3,21 @@
 // download) and uses it as a person would, with the computer's keyboard and the page's keypad:
 //   1. types a sentence with a misspelling into the notes, holds Enter for a second, chooses
 //      Spell, chooses the first suggestion and reads the corrected text back from the device;
-//   2. opens Options, Download Dictionaries, downloads French and finds it in the spelling
-//      options' language list (when the program has its dictionary download);
+//   2. opens Options, Download Dictionaries, downloads French from the device's own catalogue and
+//      finds it in the spelling options' language list;
 //   3. sends the page's endpoints requests the page never sends, which are refused and change
 //      nothing.
 // A screenshot of every step is kept in the artefacts folder.
 //
-// usage: node phone_test.mjs --verbalyn PATH [--artifacts DIR] [--source DIR] [--download auto|on|off]
-//   --download auto (the default) runs the download when the source tree has the program's
-//   download subsystem (download/), and otherwise checks only the device's side of it.
+// usage: node phone_test.mjs --verbalyn PATH [--artifacts DIR]
 // Exit codes: 0 passed, 1 failed, 77 skipped (no chromium, or playwright-core not installed).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
 
 function options() {
-  const given = { artifacts: "emulator-artifacts", source: path.resolve(here, "../.."), download: "auto" };
+  const given = { artifacts: "emulator-artifacts" };
   const args = process.argv.slice(2);
   for (let i = 0; i < args.length; i += 2) {
     const name = args[i].replace(/^--/, "");
@@ -214,24 +209,18 @@ async function downloadFlow(phone, dictionaries) {
   const options = await phone.waitFor("the spelling options", (t) => t.includes('"Current Language:"'));
   const list = options.match(/ListBox id=1004 "" items=\d+ current=-?\d+ \[(.*)\]/);
   check(list && list[1].includes('"French"'), "French is not in the language list:\n" + options);
+  // The list is a spinner: Right steps through the languages until French shows.
+  const languages = list[1].split('" "').map((name) => name.replace(/"/g, ""));
+  const french = languages.indexOf("French");
+  const currentIn = (tree) => Number(tree.match(/ListBox id=1004 "" items=\d+ current=(-?\d+)/)[1]);
+  let shown = currentIn(options);
+  for (let steps = 0; shown !== french; ++steps) {
+    check(steps < languages.length, "Right never reaches French in " + JSON.stringify(languages));
+    await keyboard.press("ArrowRight");
+    const before = shown;
+    shown = currentIn(await phone.waitFor("the next language", (t) => currentIn(t) !== before));
+  }
   await phone.shot("languages");
-}
-
-// Before the program can download, the device's side: the download server's address in the
-// registry, and the catalogue and files it serves.
-async function downloadServerChecks(phone, dataDirectory, dictionaries) {
-  console.log("download: the device's server (the program has no dictionary download to run yet)");
-  await openDownloadCommand(phone);
-  const registry = fs.readFileSync(path.join(dataDirectory, "registry", "HKEY_LOCAL_MACHINE.reg"), "utf8");
-  const server = registry.match(/"DownloadServerUrl"="(http:\/\/127\.0\.0\.1:\d+)"/);
-  check(server && phone.url === server[1] + "/", "the registry names no download server:\n" + registry);
-  const catalogue = await (await fetch(server[1] + "/install/verbalyn/dictionaries.txt")).text();
-  const size = (file) => fs.statSync(path.join(dictionaries, file)).size;
-  const expected = `dictlist\r\nFrench,${size("french.vld")},french.vld\r\nGerman,${size("german.vld")},german.vld\r\n`;
-  check(catalogue === expected, "the catalogue reads " + JSON.stringify(catalogue));
-  const french = await (await fetch(server[1] + "/install/verbalyn/french.vld")).arrayBuffer();
-  check(french.byteLength === size("french.vld"), "french.vld comes with " + french.byteLength + " bytes");
-  await phone.shot("download-placeholder");
 }
 
 async function badRequests(phone) {
@@ -269,8 +258,6 @@ async function main() {
     console.log("skipped: playwright-core is not installed (npm ci in tests/emulator)");
     return 77;
   }
-  const runDownload =
-    given.download === "on" || (given.download === "auto" && fs.existsSync(path.join(given.source, "download")));
   const dictionaries = path.dirname(fs.realpathSync(given.verbalyn));
   fs.rmSync(given.artifacts, { recursive: true, force: true });
   fs.mkdirSync(given.artifacts, { recursive: true });
@@ -295,8 +282,7 @@ async function main() {
 
     await spellFlow(phone);
     await badRequests(phone);
-    if (runDownload) await downloadFlow(phone, dictionaries);
-    else await downloadServerChecks(phone, dataDirectory, dictionaries);
+    await downloadFlow(phone, dictionaries);
   } catch (error) {
     failed = true;
     console.error("FAILED: " + (error && error.stack ? error.stack : error));

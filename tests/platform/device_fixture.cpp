@@ -11,19 +11,22 @@ LRESULT TestAppProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 } // namespace
 
-HeadlessDevice::HeadlessDevice() : operator_(std::make_shared<device::ScriptedOperator>()) {
+HeadlessDevice::HeadlessDevice() : operator_(std::make_shared<device::ScriptedOperator>()) { Restart(); }
+
+void HeadlessDevice::Restart() {
+  device::Device::Install(nullptr);
   device::Device::Options options;
   options.clock = std::make_unique<device::VirtualClock>(1000);
   options.dataDirectory = data_.path();
   device::Device::Install(std::make_unique<device::Device>(std::move(options)));
   device::Device::Get().SetOperator(operator_);
   // Files handed to the shell are not opened on the host during tests.
-  device::SetFileOpener([](const std::u16string &) { return false; });
+  device::SetFileOpener([](const std::u16string&) { return false; });
 }
 
 HeadlessDevice::~HeadlessDevice() { device::Device::Install(nullptr); }
 
-void DeviceTest::OpenApplication(std::u16string_view text, const char16_t *editClass, DWORD editStyle) {
+void DeviceTest::OpenApplication(std::u16string_view text, const char16_t* editClass, DWORD editStyle) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = TestAppProcedure;
   windowClass.lpszClassName = u"VerbalynTestApp";

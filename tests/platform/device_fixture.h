@@ -21,12 +21,16 @@ class HeadlessDevice {
 public:
   HeadlessDevice();
   ~HeadlessDevice();
-  HeadlessDevice(const HeadlessDevice &) = delete;
-  HeadlessDevice &operator=(const HeadlessDevice &) = delete;
+  HeadlessDevice(const HeadlessDevice&) = delete;
+  HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
-  device::Device &Device() { return device::Device::Get(); }
-  const TempDir &DataDirectory() const { return data_; }
-  device::ScriptedOperator &Operator() { return *operator_; }
+  // A soft reset: a new device over the same data directory (files, registry, folders), with
+  // the same operator; every window, hook and timer of the old one is gone.
+  void Restart();
+
+  device::Device& Device() { return device::Device::Get(); }
+  const TempDir& DataDirectory() const { return data_; }
+  device::ScriptedOperator& Operator() { return *operator_; }
 
 private:
   TempDir data_;
@@ -37,7 +41,7 @@ class DeviceTest : public ::testing::Test {
 protected:
   // Makes the application window (class "VerbalynTestApp", title "Test App") and its edit
   // control (id 100) of `editClass` with `text`, in the foreground with the focus in the edit.
-  void OpenApplication(std::u16string_view text, const char16_t *editClass = u"Edit",
+  void OpenApplication(std::u16string_view text, const char16_t* editClass = u"Edit",
                        DWORD editStyle = ES_MULTILINE | ES_AUTOVSCROLL);
 
   void Press(BYTE vk);
@@ -50,8 +54,8 @@ protected:
   static std::u16string Text(HWND window);
   static std::pair<int, int> Selection(HWND window);
 
-  device::ScriptedOperator &Operator() { return device_.Operator(); }
-  const TempDir &DataDirectory() const { return device_.DataDirectory(); }
+  device::ScriptedOperator& Operator() { return device_.Operator(); }
+  const TempDir& DataDirectory() const { return device_.DataDirectory(); }
 
   HeadlessDevice device_;
   HWND app_ = nullptr;

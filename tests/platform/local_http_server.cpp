@@ -10,6 +10,35 @@
 
 namespace verbalyn::testing {
 
+namespace {
+
+const char *Reason(int status) {
+  switch (status) {
+  case 200:
+    return "OK";
+  case 404:
+    return "Not Found";
+  case 500:
+    return "Internal Server Error";
+  default:
+    return "Status";
+  }
+}
+
+// False when the client went away.
+bool SendAll(int client, const char *data, std::size_t size) {
+  std::size_t sent = 0;
+  while (sent < size) {
+    const ssize_t n = ::send(client, data + sent, std::min<std::size_t>(size - sent, 65536), MSG_NOSIGNAL);
+    if (n <= 0)
+      return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+} // namespace
+
 LocalHttpServer::LocalHttpServer() {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -25,6 +54,7 @@ LocalHttpServer::LocalHttpServer() {
 }
 
 LocalHttpServer::~LocalHttpServer() {
+  Release(); // an answer still waiting goes out, so the loop can end
   const char stop = 1;
   (void)::write(wake_[1], &stop, 1);
   thread_.join();
@@ -37,9 +67,48 @@ std::string LocalHttpServer::Url(const std::string &path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-void LocalHttpServer::Serve(const std::string &target, std::string body) {
+void LocalHttpServer::Serve(const std::string &target, std::string body) { ServeStatus(target, 200, std::move(body)); }
+
+void LocalHttpServer::ServeStatus(const std::string &target, int status, std::string body) {
   std::lock_guard guard(mutex_);
-  bodies_[target] = std::move(body);
+  Answer &answer = answers_[target];
+  answer.status = status;
+  answer.declaredLength = body.size();
+  answer.body = std::move(body);
+}
+
+void LocalHttpServer::ServeBrokenOff(const std::string &target, std::string body, std::size_t declaredLength) {
+  ServeStatus(target, 200, std::move(body));
+  std::lock_guard guard(mutex_);
+  answers_[target].declaredLength = declaredLength;
+}
+
+void LocalHttpServer::HoldBeforeHead(const std::string &target) {
+  std::lock_guard guard(mutex_);
+  answers_[target].holdBeforeHead = true;
+}
+
+void LocalHttpServer::HoldAfter(const std::string &target, std::size_t bodyBytes) {
+  std::lock_guard guard(mutex_);
+  answers_[target].holdAfter = bodyBytes;
+}
+
+void LocalHttpServer::WaitUntilHeld() {
+  std::unique_lock lock(mutex_);
+  latchChanged_.wait(lock, [this] { return held_; });
+}
+
+void LocalHttpServer::Release() {
+  std::lock_guard guard(mutex_);
+  released_ = true;
+  latchChanged_.notify_all();
+}
+
+void LocalHttpServer::WaitAtLatch() {
+  std::unique_lock lock(mutex_);
+  held_ = true;
+  latchChanged_.notify_all();
+  latchChanged_.wait(lock, [this] { return released_; });
 }
 
 std::string LocalHttpServer::LastUserAgent() {
@@ -49,7 +118,12 @@ std::string LocalHttpServer::LastUserAgent() {
 
 std::string LocalHttpServer::LastTarget() {
   std::lock_guard guard(mutex_);
-  return lastTarget_;
+  return targets_.empty() ? std::string() : targets_.back();
+}
+
+std::vector<std::string> LocalHttpServer::Targets() {
+  std::lock_guard guard(mutex_);
+  return targets_;
 }
 
 int LocalHttpServer::RefusingPort() {
@@ -85,7 +159,7 @@ void LocalHttpServer::Handle(int client) {
   while (request.find("\r\n\r\n") == std::string::npos) {
     const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
     if (n <= 0)
-      return;
+      return; // the connection manager only checks that the server can be reached
     request.append(buffer, static_cast<std::size_t>(n));
   }
   const std::size_t firstSpace = request.find(' ');
@@ -94,29 +168,28 @@ void LocalHttpServer::Handle(int client) {
   std::string agent;
   if (const std::size_t at = request.find("User-Agent: "); at != std::string::npos)
     agent = request.substr(at + 12, request.find("\r\n", at) - at - 12);
-  std::string body;
-  bool found;
+  Answer answer;
   {
     std::lock_guard guard(mutex_);
-    lastTarget_ = target;
+    targets_.push_back(target);
     lastUserAgent_ = agent;
-    auto it = bodies_.find(target);
-    found = it != bodies_.end();
-    if (found)
-      body = it->second;
+    if (auto it = answers_.find(target); it != answers_.end())
+      answer = it->second;
+    else
+      answer = Answer{404, "not found", 9};
   }
-  const std::string head =
-      found ? "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
-            : std::string("HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
-  std::string answer = head + (found ? body : "");
-  std::size_t sent = 0;
-  while (sent < answer.size()) {
-    const ssize_t n = ::send(client, answer.data() + sent, std::min<std::size_t>(answer.size() - sent, 65536),
-                             MSG_NOSIGNAL);
-    if (n <= 0)
-      return; // the client went away
-    sent += static_cast<std::size_t>(n);
-  }
+  if (answer.holdBeforeHead)
+    WaitAtLatch();
+  const std::string head = "HTTP/1.0 " + std::to_string(answer.status) + " " + Reason(answer.status) +
+                           "\r\nContent-Length: " + std::to_string(answer.declaredLength) + "\r\n\r\n";
+  const std::size_t first = std::min(answer.holdAfter, answer.body.size());
+  const std::string opening = head + answer.body.substr(0, first);
+  if (!SendAll(client, opening.data(), opening.size()))
+    return;
+  if (answer.holdAfter == kNoHold)
+    return;
+  WaitAtLatch();
+  SendAll(client, answer.body.data() + first, answer.body.size() - first);
 }
 
 } // namespace verbalyn::testing

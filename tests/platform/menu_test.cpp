@@ -144,6 +144,8 @@ TEST(Strings, FormattingIsCutToTheBuffer) {
   EXPECT_EQ(std::u16string(small), u"proxy.e");
   EXPECT_EQ(_wtol(u"  -42abc"), -42);
   EXPECT_EQ(_wtol(u"size"), 0);
+  // The most negative number negates without overflowing.
+  EXPECT_EQ(_wtol(u"-9223372036854775808"), static_cast<long>(0UL - 9223372036854775808UL));
   WCHAR name[] = u"RichInk";
   EXPECT_EQ(std::u16string(_wcslwr(name)), u"richink");
   EXPECT_EQ(_wcsicmp(u"English", u"ENGLISH"), 0);

@@ -63,7 +63,7 @@ TEST_F(NetworkTest, TransferInReadsOf2048BytesWithTheUserAgent) {
     ++reads;
   }
   EXPECT_EQ(received, body);
-  EXPECT_GE(reads, 5);
+  EXPECT_EQ(reads, 5); // each read fills its buffer
   EXPECT_EQ(server_.LastUserAgent(), "QUORVANE: 4.1081");
   EXPECT_TRUE(InternetCloseHandle(request));
   EXPECT_TRUE(InternetCloseHandle(internet));
@@ -94,6 +94,32 @@ TEST_F(NetworkTest, ReaderThatFallsBehindStillGetsTheWholeBody) {
 TEST_F(NetworkTest, MissingFileCannotBeOpened) {
   HINTERNET internet = InternetOpenW(u"agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   const std::u16string url = Wide(server_.Url("/install/verbalyn/none.cab"));
+  EXPECT_EQ(InternetOpenUrlW(internet, url.c_str(), nullptr, 0, 0, 0), nullptr);
+  InternetCloseHandle(internet);
+}
+
+TEST_F(NetworkTest, TransferThatBreaksOffFailsAfterWhatCame) {
+  server_.ServeBrokenOff("/broken.vld", std::string(3000, 'b'), 10000);
+  HINTERNET internet = InternetOpenW(u"agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  const std::u16string url = Wide(server_.Url("/broken.vld"));
+  HINTERNET request = InternetOpenUrlW(internet, url.c_str(), nullptr, 0, 0, 0);
+  ASSERT_NE(request, nullptr);
+  char buffer[2048];
+  DWORD read = 0;
+  EXPECT_TRUE(InternetReadFile(request, buffer, sizeof buffer, &read));
+  EXPECT_EQ(read, 2048u);
+  EXPECT_TRUE(InternetReadFile(request, buffer, sizeof buffer, &read));
+  EXPECT_EQ(read, 952u);
+  EXPECT_FALSE(InternetReadFile(request, buffer, sizeof buffer, &read));
+  EXPECT_EQ(read, 0u);
+  InternetCloseHandle(request);
+  InternetCloseHandle(internet);
+}
+
+TEST_F(NetworkTest, ErrorStatusCannotBeOpened) {
+  server_.ServeStatus("/install/verbalyn/broken.vld", 500, "server error page");
+  HINTERNET internet = InternetOpenW(u"agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  const std::u16string url = Wide(server_.Url("/install/verbalyn/broken.vld"));
   EXPECT_EQ(InternetOpenUrlW(internet, url.c_str(), nullptr, 0, 0, 0), nullptr);
   InternetCloseHandle(internet);
 }

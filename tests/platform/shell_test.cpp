@@ -53,6 +53,8 @@ TEST_F(ShellTest, StartupFolderThroughItemListsAndShortcutsInIt) {
   WCHAR documents[260];
   EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, documents, CSIDL_PERSONAL, FALSE));
   EXPECT_EQ(std::u16string(documents), Utf16(DataDirectory().File("Documents")));
+  EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, documents, CSIDL_APPDATA, FALSE));
+  EXPECT_EQ(std::u16string(documents), Utf16(DataDirectory().File("Application Data")));
   EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, documents, 0x99, FALSE));
 }
 

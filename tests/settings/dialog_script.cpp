@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/device.h"
+#include "platform/modal_loop.h"
 
 namespace verbalyn::testing {
 
@@ -71,6 +72,19 @@ DialogScriptTest::Step DialogScriptTest::Choose(UINT command) {
 
 DialogScriptTest::Step DialogScriptTest::Press(BYTE vk) {
   return [vk](HWND) { device::PressKey(vk); };
+}
+
+DialogScriptTest::Step DialogScriptTest::PumpUntil(std::function<bool(HWND)> done) {
+  return [done = std::move(done)](HWND dialog) {
+    // Without its step timer the loop below blocks on the queue whenever nothing is due.
+    KillTimer(dialog, kStepTimer);
+    device::RunModalLoop([&] { return !IsWindow(dialog) || done(dialog); },
+                         [&](MSG& msg) { return IsDialogMessageW(dialog, &msg) != 0; });
+    if (IsWindow(dialog)) {
+      SetTimer(dialog, kStepTimer, 0, TakeNextStep);
+      KeepDue();
+    }
+  };
 }
 
 DialogScriptTest::Step DialogScriptTest::Type(std::u16string text) {

@@ -29,6 +29,9 @@ protected:
   static Step Choose(UINT command);
   static Step Press(BYTE vk);
   static Step Type(std::u16string text);
+  // Pumps the dialog's thread, taking no further step, until `done` answers true (asked before
+  // each wait on the queue): a wait for what another thread posts, never for time.
+  static Step PumpUntil(std::function<bool(HWND dialog)> done);
   // The next message box with `text` is answered `answer`.
   void Answer(std::u16string text, int answer);
 

@@ -10,6 +10,7 @@
 
 #include "platform/dialog_api.h"
 #include "platform/gdi_api.h"
+#include "shell/shell_options.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace verbalyn {
@@ -58,6 +59,22 @@ TEST_F(AboutBoxTest, ActionOnTheLinkOpensTheSiteAndStays) {
   ShowAboutBox(app_);
   EXPECT_EQ(Opened(), "http://www.quorvane.com/mobile|");
   EXPECT_EQ(DialogsOpened(112), 1);
+}
+
+TEST_F(AboutBoxTest, TheWebSiteIsASetting) {
+  UseBrowserCommand("http", browser_ + " %1");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kShellKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  const std::u16string site = u"https://dictionaries.example.org";
+  RegSetValueExW(key, u"WebSiteUrl", 0, REG_SZ, reinterpret_cast<const BYTE*>(site.c_str()),
+                 static_cast<DWORD>((site.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+  Script(112, {[](HWND dialog) { EXPECT_EQ(Text(GetDlgItem(dialog, 1006)), u"dictionaries.example.org"); },
+               Press(VK_RETURN), Press(VK_TSOFT1)});
+  ShowAboutBox(app_);
+  EXPECT_EQ(Opened(), "https://dictionaries.example.org/mobile|");
 }
 
 TEST_F(AboutBoxTest, ActionElsewhereAndDoneCloseTheBox) {

@@ -4,10 +4,12 @@
 #include "engine/dictionary_builder.h"
 #include "platform/device.h"
 #include "platform/program_main.h"
+#include "platform/program_start.h"
 #include "platform/registry_api.h"
 #include "platform/resource_api.h"
 #include "run/target_window.h"
 #include "settings/process_settings.h"
+#include "shell/hot_key_options.h"
 #include "shell/keyboard_hook.h"
 #include "shell/keyboard_hook_state.h"
 #include "shell/shell_options.h"
@@ -113,6 +115,34 @@ TEST_F(NotifyWindowTest, ProgramEntryRunsUntilExit) {
   Script(1024, {Choose(32774)});
   WCHAR line[] = u"";
   EXPECT_EQ(WinMain(GetModuleHandleW(nullptr), nullptr, line, SW_SHOW), 0);
+  EXPECT_EQ(LiveHooks(), 0);
+}
+
+TEST_F(NotifyWindowTest, RestartedDeviceStartsWhatItsStartupFolderNames) {
+  EXPECT_EQ(device::StartUp().moduleExitCode, std::nullopt);
+
+  // "Start after soft reset" is the control after the list.
+  Script(1024, {Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
+  ASSERT_TRUE(Start().started);
+  EXPECT_EQ(End(), 0);
+  WCHAR folder[260] = {};
+  ASSERT_TRUE(GetShellFolderPath(nullptr, CSIDL_STARTUP, folder));
+  std::u16string other = std::u16string(folder) + u"\\Other.lnk",
+                 missing = std::u16string(folder) + u"\\Missing.lnk";
+  WCHAR host[] = u"/bin/true", absent[] = u"/nonexistent/program";
+  ASSERT_TRUE(SHCreateShortcut(other.data(), host));
+  ASSERT_TRUE(SHCreateShortcut(missing.data(), absent));
+
+  DestroyKeyboardHook();
+  ResetKeyboardHookState();
+  ResetShellState();
+  device_.Restart();
+  // The program starts from its shortcut as at any start, with its options, and Exit ends it.
+  Script(1024, {Choose(32774)});
+  const device::StartUpResult result = device::StartUp();
+  EXPECT_EQ(result.moduleExitCode, 0);
+  EXPECT_EQ(result.hostProgramsStarted, 1);
+  EXPECT_EQ(DialogsOpened(1024), 2);
   EXPECT_EQ(LiveHooks(), 0);
 }
 
