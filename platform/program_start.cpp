@@ -14,7 +14,7 @@ namespace verbalyn::device {
 
 namespace {
 
-// A shortcut names this module when both paths reach the same host file, however spelled.
+// A shortcut names this module when both paths are the same, or reach the same host file.
 bool IsThisModule(const std::u16string& target) {
   WCHAR module[260] = {};
   if (GetModuleFileNameW(nullptr, module, 260) == 0)
@@ -22,6 +22,10 @@ bool IsThisModule(const std::u16string& target) {
   std::string targetPath, modulePath;
   if (!ToHostPath(target.c_str(), targetPath) || !ToHostPath(module, modulePath))
     return false;
+  // A device may name its program by a path with no host file behind it.
+  if (std::filesystem::path(targetPath).lexically_normal() ==
+      std::filesystem::path(modulePath).lexically_normal())
+    return true;
   std::error_code error;
   return std::filesystem::equivalent(targetPath, modulePath, error);
 }

@@ -10,6 +10,7 @@
 #include "platform/device_state.h"
 #include "platform/kernel_objects.h"
 #include "platform/program_main.h"
+#include "platform/program_start.h"
 #include "platform/registry_text.h"
 #include "shell/notify_window.h"
 #include "shell/shell_options.h"
@@ -128,8 +129,13 @@ bool DeviceSession::Start(std::string& error) {
 }
 
 void DeviceSession::RunProgram() {
+  // The phone starts up as after a soft reset; when its start-up folder does not name Verbalyn,
+  // it is started by hand.
+  const device::StartUpResult startUp = device::StartUp();
   std::u16string commandLine;
-  const int code = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
+  const int code = startUp.moduleExitCode
+                       ? *startUp.moduleExitCode
+                       : WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
   // The program's process has ended: what it left open goes with it.
   device::EndThread();
   bool stopping;
