@@ -26,10 +26,10 @@ protected:
     ASSERT_TRUE(notes_.Start());
     frames_ = std::make_unique<tools::FrameWatch>();
     server_ = std::make_unique<tools::DeviceServer>(notes_, *frames_, *catalogue_);
-    const int port = server_->Bind(0);
-    ASSERT_NE(port, 0);
+    port_ = server_->Bind(0);
+    ASSERT_NE(port_, 0);
     server_->Start();
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
   }
   void TearDown() override {
     server_->Stop();
@@ -56,6 +56,7 @@ protected:
   std::unique_ptr<tools::FrameWatch> frames_;
   std::unique_ptr<tools::DeviceServer> server_;
   std::unique_ptr<httplib::Client> client_;
+  int port_ = 0;
 };
 
 TEST_F(DeviceServerTest, KeysAndTypingReachTheNotes) {
@@ -114,6 +115,34 @@ TEST_F(DeviceServerTest, BadRequestsAreRefusedWholeAndChangeNothing) {
   EXPECT_FALSE(Held('5'));
   EXPECT_EQ(Post("/type", "text=ok"), 204);
   EXPECT_EQ(Get("/text"), "ok"); // nothing before it was typed
+}
+
+TEST_F(DeviceServerTest, OnlyTheOwnPageMayAsk) {
+  const std::string own = "http://127.0.0.1:" + std::to_string(port_);
+  struct Case {
+    const char* host; // empty: the client's own
+    const char* origin;
+    int status;
+  };
+  const Case cases[] = {
+      {"", "", 204},     {"", own.c_str(), 204},    {"", "http://evil.example", 403},
+      {"", "null", 403}, {"evil.example", "", 403}, {"127.0.0.1:1", "", 403},
+  };
+  for (const Case& c : cases) {
+    httplib::Headers headers;
+    if (*c.host)
+      headers.emplace("Host", c.host);
+    if (*c.origin)
+      headers.emplace("Origin", c.origin);
+    const auto answer = client_->Post("/type", headers, "text=x", kForm);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status) << c.host << " " << c.origin;
+  }
+  httplib::Headers rebound{{"Host", "rebound.example:" + std::to_string(port_)}};
+  const auto read = client_->Get("/text", rebound);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->status, 403);
+  EXPECT_EQ(Get("/text"), "xx");
 }
 
 TEST_F(DeviceServerTest, TheScreenComesAsNumberedRgbaFrames) {

@@ -31,6 +31,24 @@ void Refuse(httplib::Response& response, const std::string& why) {
   response.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
+// Whether `host` (a Host header, or an Origin's host part) is this server's own address.
+bool IsOwnHost(const std::string& host, int port) {
+  const std::string suffix = ":" + std::to_string(port);
+  return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
+}
+
+// Only the server's own page may ask: the Host header names 127.0.0.1 or localhost at the
+// server's port, and a post that tells its origin comes from there too.
+bool IsFromOwnPage(const httplib::Request& request, int port) {
+  if (!IsOwnHost(request.get_header_value("Host"), port))
+    return false;
+  if (request.method != "POST" || !request.has_header("Origin"))
+    return true;
+  const std::string origin = request.get_header_value("Origin");
+  const std::string scheme = "http://";
+  return origin.rfind(scheme, 0) == 0 && IsOwnHost(origin.substr(scheme.size()), port);
+}
+
 // The fields of a posted form; false (with the answer given) when the body is not one.
 bool FormOf(const httplib::Request& request, httplib::Response& response, FormFields& fields) {
   const std::string type = request.get_header_value("Content-Type");
@@ -105,8 +123,10 @@ DeviceServer::~DeviceServer() { Stop(); }
 
 int DeviceServer::Bind(int port) {
   if (port == 0)
-    return std::max(0, server_->bind_to_any_port("127.0.0.1"));
-  return server_->bind_to_port("127.0.0.1", port) ? port : 0;
+    port_ = std::max(0, server_->bind_to_any_port("127.0.0.1"));
+  else
+    port_ = server_->bind_to_port("127.0.0.1", port) ? port : 0;
+  return port_;
 }
 
 void DeviceServer::Start() {
@@ -125,6 +145,13 @@ void DeviceServer::Stop() {
 
 void DeviceServer::Route() {
   httplib::Server& server = *server_;
+  server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    if (IsFromOwnPage(request, port_))
+      return httplib::Server::HandlerResponse::Unhandled;
+    response.status = 403;
+    response.set_content("only the phone's own page, at 127.0.0.1, may ask\n", "text/plain; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  });
   server.Get("/", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(std::string(DevicePage()), "text/html; charset=utf-8");
   });

@@ -3,7 +3,9 @@
 // POST "/key" (key=NAME&action=down|up|press) and POST "/type" (text=...) into the device's
 // input stream. For tests: "/text", the notes' text, and "/windows", the window tree. For the
 // program's dictionary download: "/install/verbalyn/dictionaries.txt" and the files it names.
-// A request it cannot take whole is answered 400 and changes nothing.
+// A request it cannot take whole is answered 400 and changes nothing. Requests that name another
+// host, and posts from another site's page, are answered 403: a page elsewhere in the person's
+// browser, or a name rebound to 127.0.0.1, cannot type into the phone or read it.
 #pragma once
 
 #include <memory>
@@ -41,6 +43,7 @@ private:
   const DictionaryCatalogue& catalogue_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  int port_ = 0;
 };
 
 } // namespace verbalyn::tools
