@@ -86,7 +86,10 @@ void Paint(HWND window, ListBoxState &s) {
   HGDIOBJ oldFont =
       SelectObject(dc, s.font != nullptr ? static_cast<HGDIOBJ>(s.font) : GetStockObject(SYSTEM_FONT));
   const int height = MetricsOf(s.font).height;
-  for (int i = s.top, y = 0; i < Count(s) && y < client.bottom; ++i, y += height) {
+  // A list of whole rows shows no half row at its foot; the first row is shown in any case.
+  const bool wholeRows = (GetWindowLongW(window, GWL_STYLE) & LBS_NOINTEGRALHEIGHT) == 0;
+  const int last = wholeRows ? client.bottom - height : client.bottom - 1;
+  for (int i = s.top, y = 0; i < Count(s) && (y <= last || i == s.top); ++i, y += height) {
     const bool selected = i == s.current;
     RECT row{0, y, client.right, y + height};
     if (selected)

@@ -169,5 +169,23 @@ TEST_F(ScreenTest, AWindowOfAnotherThreadRepaintsWhatAClosedWindowUncovered) {
   EXPECT_EQ(At(50, 50), kGray);
 }
 
+TEST_F(ScreenTest, AListShowsWholeRowsOnlyUnlessToldOtherwise) {
+  // A row is 12 pixels high: a list 20 pixels high holds one whole row and part of another.
+  HWND back = Make(u"GrayWindow", {0, 0, 240, 320});
+  for (DWORD style : {DWORD{0}, LBS_NOINTEGRALHEIGHT}) {
+    HWND list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, back, nullptr,
+                                nullptr, nullptr);
+    for (const char16_t* item : {u"WWWW", u"WWWW"})
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    Pump();
+    bool inkInSecondRow = false;
+    for (int y = 12; y < 20; ++y)
+      for (int x = 0; x < 40; ++x)
+        inkInSecondRow |= At(x, y) != kWhite;
+    EXPECT_EQ(inkInSecondRow, style == LBS_NOINTEGRALHEIGHT);
+    DestroyWindow(list);
+  }
+}
+
 } // namespace
 } // namespace verbalyn::testing
