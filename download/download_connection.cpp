@@ -118,7 +118,8 @@ bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress pro
 
   HANDLE file = CreateFileW(connection.localPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool broken = false;
+  // A file that cannot be made, or written whole, is no download either.
+  bool broken = file == INVALID_HANDLE_VALUE;
   if (file != INVALID_HANDLE_VALUE) {
     std::array<BYTE, kTransferBufferSize> buffer;
     for (DWORD cycle = 0;; ++cycle) {
@@ -130,8 +131,9 @@ bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress pro
       if (read == 0)
         break;
       DWORD written = 0;
-      WriteFile(file, buffer.data(), read, &written, nullptr);
-      const bool cancelled = connection.cancelRequested;
+      if (!WriteFile(file, buffer.data(), read, &written, nullptr) || written != read)
+        broken = true;
+      const bool cancelled = connection.cancelRequested || broken;
       if (cancelled) {
         CloseHandle(file);
         file = INVALID_HANDLE_VALUE;

@@ -49,6 +49,16 @@ TEST_F(DownloadConnectionTest, NamesThatLeaveTheDocumentsFolderAreNeverAsked) {
   EXPECT_FALSE(std::filesystem::exists(DataDirectory().File("evil.vld")));
 }
 
+TEST_F(DownloadConnectionTest, AFileThatCannotBeWrittenIsNoDownload) {
+  ASSERT_TRUE(OpenInternetHandle(connection_));
+  server_.Serve(FolderTarget("french.vld"), std::string(5000, 'x'));
+  // A folder where the file should go: the file cannot be made.
+  std::filesystem::create_directories(DataDirectory().File("Documents/french.vld"));
+  EXPECT_FALSE(DownloadFile(connection_, u"french.vld", Progress::Hidden));
+  EXPECT_EQ(connection_.localPath[0], 0);
+  EXPECT_TRUE(std::filesystem::is_directory(DataDirectory().File("Documents/french.vld")));
+}
+
 TEST_F(DownloadConnectionTest, TheServerAddressesAreSettings) {
   EXPECT_EQ(DownloadFolderUrl(), testing::Utf16(server_.Url("/install/verbalyn/")));
   EXPECT_EQ(WebSiteUrl(), u"http://www.quorvane.com");
