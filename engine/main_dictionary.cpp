@@ -3,7 +3,12 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/dictionary_format.h"
 #include "engine/host_file.h"
@@ -47,9 +52,20 @@ unsigned ReferenceIndex(const std::uint8_t* field) {
 bool IsReference(const std::uint8_t* field) { return (field[0] & kLetterFieldReference) != 0; }
 
 // Position of `letter` in a set, or -1. Sets are short and scanned on every step of a walk, so
-// eight letters are compared at once wherever eight bytes lie inside the block.
+// sixteen (or eight) letters are compared at once wherever that many bytes lie inside the block.
 inline int FindLetter(const std::uint8_t* set, unsigned width, unsigned char letter, const std::uint8_t* blockEnd) {
   unsigned i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(letter));
+  for (; i < width && blockEnd - (set + i) >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(set + i));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    if (hits != 0) {
+      const unsigned at = i + static_cast<unsigned>(std::countr_zero(hits));
+      return at < width ? static_cast<int>(at) : -1;
+    }
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t pattern = 0x0101010101010101ull * letter;
     for (; i < width && blockEnd - (set + i) >= 8; i += 8) {
@@ -70,6 +86,21 @@ inline int FindLetter(const std::uint8_t* set, unsigned width, unsigned char let
   return -1;
 }
 
+constexpr std::size_t kNoEnd = SIZE_MAX;
+
+// The end of a leaf or a link at `node` (which lies inside the area), kNoEnd when a link's
+// bytes run past `size`, and 0 for an inner node. Most siblings skipped are leaves and links.
+inline std::size_t ShortNodeEnd(const std::uint8_t* area, std::size_t node, std::size_t size) {
+  const std::uint8_t h = area[node];
+  if (h & NF_LEAF)
+    return node + 1;
+  if (h & NF_LINK) {
+    const std::size_t end = node + ((h & NF_LONG) ? 3 : 2);
+    return end <= size ? end : kNoEnd;
+  }
+  return 0;
+}
+
 } // namespace
 
 MainDictionary::MainDictionary(const char16_t* dictionaryPath) {
@@ -82,6 +113,7 @@ MainDictionary::MainDictionary(const char16_t* dictionaryPath) {
     if (CharClassTable[c] & (CC_LETTER | CC_DIGIT | CC_JOINER))
       alphabet[alphabetSize++] = static_cast<unsigned char>(c);
   }
+  Unload();
 }
 
 int MainDictionary::FoldWord(const unsigned char* word, unsigned char* folded) {
@@ -149,17 +181,20 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
       4 * static_cast<std::size_t>(first.width - 1) > remaining - p)
     return SC_ERR_MAIN_DICT;
 
+  if (!setsIndex_.Build(sets) || !stringsIndex_.Build(strings)) {
+    Unload();
+    return SC_ERR_MAIN_DICT;
+  }
   image_ = std::move(block);
   imageSize_ = size;
   imageEnd_ = image_.get() + size;
-  setsIndex_.Build(sets);
-  stringsIndex_.Build(strings);
   LetterSets = sets;
   LetterStrings = strings;
   NodeArea = nodes;
   nodeAreaSize_ = remaining;
   rootLetters_ = first;
   rootOffsets_ = p;
+  roomyNodeEnd_ = remaining >= kLongestFixedNode ? remaining - kLongestFixedNode + 1 : 0;
   // Where each first letter's sub-tree begins: the first occurrence of a letter counts.
   for (std::uint64_t& at : firstLetterSubtree_)
     at = kNoSubtree;
@@ -174,36 +209,45 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
   return SC_OK;
 }
 
-void MainDictionary::GroupIndex::Build(const std::uint8_t* grouped) {
+bool MainDictionary::EntryIndex::Build(const std::uint8_t* grouped) {
+  const unsigned groups = grouped[0];
+  std::size_t total = 0;
+  for (unsigned g = 0; g < groups; ++g)
+    total += ReadLittle16(grouped + 1 + groups + 2 * g);
+  const unsigned nameable = total < kMaxTableIndex + 1 ? static_cast<unsigned>(total) : kMaxTableIndex + 1;
+  entries.reset(nameable > 0 ? new (std::nothrow) std::uint32_t[nameable] : nullptr);
+  if (nameable > 0 && !entries)
+    return false;
+  unsigned index = 0;
+  std::uint32_t offset = 1 + 3 * groups;
+  for (unsigned g = 0; g < groups && index < nameable; ++g) {
+    const std::uint32_t width = grouped[1 + g];
+    const unsigned entriesOfGroup = ReadLittle16(grouped + 1 + groups + 2 * g);
+    for (unsigned j = 0; j < entriesOfGroup && index < nameable; ++j, offset += width)
+      entries[index++] = (offset << 8) | width;
+  }
+  count = nameable;
   table = grouped;
-  groups = grouped[0];
-  std::uint32_t next = 0;
-  std::uint32_t bytes = 1 + 3 * groups;
-  for (unsigned g = 0; g < groups; ++g) {
-    start[g] = next;
-    offset[g] = bytes;
-    width[g] = grouped[1 + g];
-    const std::uint32_t count = ReadLittle16(grouped + 1 + groups + 2 * g);
-    next += count;
-    bytes += count * width[g];
-  }
-  start[groups] = next;
-  // Buckets of 32 indices cover every index a 15-bit reference can name.
-  unsigned g = 0;
-  for (unsigned bucket = 0; bucket < kGroupBuckets; ++bucket) {
-    while (g < groups && start[g + 1] <= bucket * 32u)
-      ++g;
-    firstGroup[bucket] = static_cast<std::uint8_t>(g);
-  }
+  return true;
+}
+
+void MainDictionary::EntryIndex::Clear() {
+  entries.reset();
+  count = 0;
+  table = nullptr;
 }
 
 void MainDictionary::Unload() {
   image_.reset();
-  imageSize_ = nodeAreaSize_ = 0;
+  imageSize_ = nodeAreaSize_ = roomyNodeEnd_ = 0;
   imageEnd_ = nullptr;
   LetterSets = LetterStrings = NodeArea = nullptr;
   rootLetters_ = {};
   rootOffsets_ = 0;
+  setsIndex_.Clear();
+  stringsIndex_.Clear();
+  for (std::uint64_t& at : firstLetterSubtree_)
+    at = kNoSubtree;
   resumeCount_ = 0;
   lastWord_[0] = 0;
   loaded = 0;
@@ -230,10 +274,11 @@ std::size_t MainDictionary::FirstLetterSubtree(unsigned char letter) const {
 }
 
 unsigned short MainDictionary::Lookup(const unsigned char* word) const {
-  if (NodeArea == nullptr || word == nullptr || word[0] == 0 || rootLetters_.bytes == nullptr)
+  // Not loaded, no first letters, the empty word: the table names no sub-tree for any of them.
+  if (word == nullptr)
     return 0;
   const std::size_t subtree = FirstLetterSubtree(word[0]);
-  return subtree != SIZE_MAX && MatchFrom<false>(subtree, word + 1, word) ? 1 : 0;
+  return subtree != SIZE_MAX && MatchFrom<false, false>(subtree, word + 1, word) ? 1 : 0;
 }
 
 unsigned short MainDictionary::LookupNear(const unsigned char* word) const {
@@ -251,14 +296,14 @@ unsigned short MainDictionary::LookupNear(const unsigned char* word) const {
     --resumeCount_;
   if (resumeCount_ > 0) {
     const ResumePoint& from = resume_[resumeCount_ - 1];
-    return MatchFrom<true>(from.node, word + from.matched, word) ? 1 : 0;
+    return MatchFrom<true, false>(from.node, word + from.matched, word) ? 1 : 0;
   }
   const std::size_t subtree = FirstLetterSubtree(word[0]);
   if (subtree == SIZE_MAX)
     return 0;
   if (subtree < nodeAreaSize_)
     resume_[resumeCount_++] = {1, static_cast<std::uint32_t>(subtree)};
-  return MatchFrom<true>(subtree, word + 1, word) ? 1 : 0;
+  return MatchFrom<true, false>(subtree, word + 1, word) ? 1 : 0;
 }
 
 int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
@@ -269,14 +314,21 @@ int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
   return field[1] != 0 ? 2 : 1;
 }
 
-template <bool kRemember>
-bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const {
+template <bool kRemember, bool kNearEnd>
+bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word,
+                               unsigned links) const {
   const std::uint8_t* const area = NodeArea;
   const std::size_t size = nodeAreaSize_;
-  unsigned links = 0;
+  // Away from the end of the area one check per node covers its header and fixed fields; the
+  // last few bytes are walked with a check before every read.
+  const auto fits = [&](std::size_t end) { return !kNearEnd || end <= size; };
   for (;;) {
-    if (node >= size)
-      return false;
+    if constexpr (kNearEnd) {
+      if (node >= size)
+        return false;
+    } else if (node >= roomyNodeEnd_) {
+      return MatchFrom<kRemember, true>(node, rest, word, links);
+    }
     const std::uint8_t h = area[node];
     std::size_t p = node + 1;
 
@@ -287,11 +339,11 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
       if (++links > kMaxConsecutiveLinks)
         return false;
       if (h & NF_LONG) {
-        if (p + 2 > size)
+        if (!fits(p + 2))
           return false;
         node = (static_cast<std::size_t>(h & 0x1F) << 16) | ReadLittle16(area + p);
       } else {
-        if (p + 1 > size)
+        if (!fits(p + 1))
           return false;
         node = (static_cast<std::size_t>(h & 0x1F) << 8) | area[p];
       }
@@ -302,7 +354,7 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
       return (h & NF_END_HERE) != 0;
 
     if (h & NF_CHUNK) {
-      if (p + 2 > size)
+      if (!fits(p + 2))
         return false;
       const std::uint8_t* field = area + p;
       if (IsReference(field)) {
@@ -330,7 +382,7 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
     }
 
     if (h & NF_FINALS) {
-      if (p + 2 > size)
+      if (!fits(p + 2))
         return false;
       const std::uint8_t* field = area + p;
       if (IsReference(field)) {
@@ -347,7 +399,7 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
 
     if (!(h & NF_CHILDREN))
       return false;
-    if (p + 2 > size)
+    if (!fits(p + 2))
       return false;
     const std::uint8_t* field = area + p;
     int index;
@@ -374,8 +426,14 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
 
     if (h & NF_SEQUENTIAL) {
       for (int skipped = 0; skipped < index; ++skipped) {
-        if (!SkipNode(p, p, 0))
+        if (p >= size)
           return false;
+        std::size_t end = ShortNodeEnd(area, p, size);
+        if (end == 0)
+          end = NodeEnd(p, 0);
+        if (end == kNoEnd)
+          return false;
+        p = end;
       }
       node = p;
     } else {
@@ -399,56 +457,54 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
 }
 
 bool MainDictionary::SkipNode(std::size_t node, std::size_t& end, unsigned depth) const {
+  const std::size_t at = NodeEnd(node, depth);
+  if (at == kNoEnd)
+    return false;
+  end = at;
+  return true;
+}
+
+std::size_t MainDictionary::NodeEnd(std::size_t node, unsigned depth) const {
   const std::uint8_t* const area = NodeArea;
   const std::size_t size = nodeAreaSize_;
   for (;;) {
     if (depth > kMaxSkipDepth || node >= size)
-      return false;
+      return kNoEnd;
     const std::uint8_t h = area[node];
     std::size_t p = node + 1;
-    if (h & NF_LEAF) {
-      end = p;
-      return true;
-    }
-    if (h & NF_LINK) {
-      p += (h & NF_LONG) ? 2 : 1;
-      if (p > size)
-        return false;
-      end = p;
-      return true;
-    }
+    if (h & (NF_LEAF | NF_LINK))
+      return ShortNodeEnd(area, node, size);
     if (h & NF_CHUNK)
       p += 2;
     if (h & NF_FINALS)
       p += 2;
-    if (!(h & NF_CHILDREN)) {
-      if (p > size)
-        return false;
-      end = p;
-      return true;
-    }
+    if (!(h & NF_CHILDREN))
+      return p <= size ? p : kNoEnd;
     if (p + 2 > size)
-      return false;
+      return kNoEnd;
     const int count = ChildLetterCount(area + p);
     if (count < 0)
-      return false;
+      return kNoEnd;
     p += 2;
-    if (count == 0) { // a set of no letters leads nowhere: the node ends after its field
-      end = p;
-      return true;
-    }
+    if (count == 0) // a set of no letters leads nowhere: the node ends after its field
+      return p;
     if (h & NF_SEQUENTIAL) {
       for (int child = 0; child < count; ++child) {
-        if (!SkipNode(p, p, depth + 1))
-          return false;
+        if (p >= size || depth + 1 > kMaxSkipDepth)
+          return kNoEnd;
+        std::size_t end = ShortNodeEnd(area, p, size);
+        if (end == 0)
+          end = NodeEnd(p, depth + 1);
+        if (end == kNoEnd)
+          return kNoEnd;
+        p = end;
       }
-      end = p;
-      return true;
+      return p;
     }
     // Only the last child's extent matters: follow it without recursing.
     const std::size_t listSize = 2 * static_cast<std::size_t>(count - 1);
     if (p + listSize > size)
-      return false;
+      return kNoEnd;
     node = p + listSize;
     if (count >= 2)
       node += ReadLittle16(area + p + 2 * static_cast<std::size_t>(count - 2));

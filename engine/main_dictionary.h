@@ -70,46 +70,50 @@ public:
   char16_t path[SC_MAX_PATH] = {};
 
 private:
-  // Where each group of a grouped table starts, found once at load, so that resolving an index
-  // takes a step or two instead of a walk over every group before it. Fixed size: no allocation.
-  struct GroupIndex {
-    std::uint32_t start[257] = {};  // global index of each group's first entry; start[G] = total
-    std::uint32_t offset[256] = {}; // byte offset of each group's entries in the table
-    std::uint8_t width[256] = {};
-    static constexpr unsigned kGroupBuckets = 1024;
-    std::uint8_t firstGroup[kGroupBuckets] = {}; // for index >> 5: the first group that may hold it
+  // Where every nameable entry of a grouped table lies, found once at load, so that resolving a
+  // reference is one read: (offset in the table << 8) | width. An entry below index 32768 lies
+  // within 766 + 32767 · 255 bytes of its table, so its offset fits 24 bits.
+  struct EntryIndex {
+    std::unique_ptr<std::uint32_t[]> entries;
+    unsigned count = 0; // entries a reference can name: at most kMaxTableIndex + 1
     const std::uint8_t* table = nullptr;
-    unsigned groups = 0;
-    void Build(const std::uint8_t* grouped);
+    bool Build(const std::uint8_t* grouped);
+    void Clear();
     // Entry `index`, or none; on every step of a walk, so kept inline.
     TableEntry Entry(unsigned index) const {
-      unsigned g = firstGroup[(index & 0x7FFF) >> 5];
-      while (g < groups && index >= start[g + 1])
-        ++g;
-      if (g >= groups)
+      if (index >= count)
         return {};
-      return {table + offset[g] + static_cast<std::size_t>(width[g]) * (index - start[g]), width[g]};
+      const std::uint32_t at = entries[index];
+      return {table + (at >> 8), at & 0xFFu};
     }
   };
 
   // Walks from `node` with `rest`, the part of `word` not yet matched, noting where each node
-  // of the walk begins for the next lookup.
-  template <bool kRemember>
-  bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const;
+  // of the walk begins for the next lookup. kNearEnd checks every read; without it the walk
+  // checks once per node and hands over to the checking walk near the end of the area.
+  template <bool kRemember, bool kNearEnd>
+  bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word,
+                 unsigned links = 0) const;
   // The node of the sub-tree of the word's first letter, or SIZE_MAX when there is none.
   std::size_t FirstLetterSubtree(unsigned char letter) const;
   // Width of the set a child-letter field names, or -1 when a reference names no entry.
   int ChildLetterCount(const std::uint8_t* field) const;
+  // SkipNode's walk: the end of the node at `node`, or SIZE_MAX where SkipNode answers false.
+  std::size_t NodeEnd(std::size_t node, unsigned depth) const;
 
   std::unique_ptr<std::uint8_t[]> image_;
   std::size_t imageSize_ = 0;
   const std::uint8_t* imageEnd_ = nullptr;
   std::size_t nodeAreaSize_ = 0;
+  // Header, chunk, final-letter and child-letter fields: the most a node holds before its
+  // variable parts. A node that begins below roomyNodeEnd_ has all of them inside the area.
+  static constexpr std::size_t kLongestFixedNode = 7;
+  std::size_t roomyNodeEnd_ = 0;
   // The root's first letters and its offset list, found once at load.
-  GroupIndex setsIndex_;
-  GroupIndex stringsIndex_;
+  EntryIndex setsIndex_;
+  EntryIndex stringsIndex_;
   TableEntry rootLetters_;
-  // The sub-tree of each first letter, read from the root once at load.
+  // The sub-tree of each first letter, read from the root once at load; none while not loaded.
   static constexpr std::uint64_t kNoSubtree = UINT64_MAX;
   std::uint64_t firstLetterSubtree_[256] = {};
 
