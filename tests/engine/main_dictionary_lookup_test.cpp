@@ -83,6 +83,19 @@ TEST(MainDictionaryLookup, LongLinksAndTwoLetterLiterals) {
     EXPECT_EQ(dictionary.Lookup(U(word)), 0) << word;
 }
 
+TEST(MainDictionaryLookup, TheLastNameableEntryOfALargeTable) {
+  // LetterSets of 32767 one-letter sets {a}, then a group of two sets {b} and {c}: index 0x7FFF,
+  // the highest a reference can name, is {b}; {c} lies beyond every reference.
+  Bytes sets = {0x02, 0x01, 0x01, 0xFF, 0x7F, 0x02, 0x00};
+  sets.insert(sets.end(), 32767, 'a');
+  sets.insert(sets.end(), {'b', 'c'});
+  const Bytes file = FileWithTree({NF_CHILDREN, 0xFF, 0xFF, 0x80 | 'x'}, sets);
+  MainDictionary dictionary(u"x.vld");
+  ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK);
+  EXPECT_EQ(dictionary.Lookup(U("abx")), 1);
+  EXPECT_EQ(dictionary.Lookup(U("acx")), 0);
+}
+
 struct HostileTree {
   const char* what;
   Bytes tree; // at node area offset 3
@@ -108,12 +121,18 @@ TEST(MainDictionaryLookup, HostileTreesAnswerNotFound) {
       {"a leaf of the NUL", {0x80}},
       {"a chunk entry holding a NUL", {NF_CHUNK | NF_END_AFTER_CHUNK, 0x80, 0x00}, {0x01, 0x01, 0x01, 0x00, 'a'}, {0x01, 0x03, 0x01, 0x00, 'b', 0x00, 'c'}},
   };
-  for (const HostileTree& c : cases) {
-    const Bytes file = FileWithTree(c.tree, c.sets, c.strings);
-    MainDictionary dictionary(u"x.vld");
-    ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK) << c.what;
-    for (const char* word : {"a", "ab", "abx", "ac", "acx", "ab\0c", "abc", "axyz"})
-      EXPECT_EQ(dictionary.Lookup(U(word)), 0) << c.what << ": " << word;
+  // Each tree at the very end of the node area, and followed by dead-end nodes (header 0), so
+  // that the walk meets it both where it checks every read and where it checks once a node.
+  for (const std::size_t padding : {0u, 16u}) {
+    for (const HostileTree& c : cases) {
+      Bytes tree = c.tree;
+      tree.insert(tree.end(), padding, 0x00);
+      const Bytes file = FileWithTree(tree, c.sets, c.strings);
+      MainDictionary dictionary(u"x.vld");
+      ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK) << c.what;
+      for (const char* word : {"a", "ab", "abx", "ac", "acx", "ab\0c", "abc", "axyz"})
+        EXPECT_EQ(dictionary.Lookup(U(word)), 0) << c.what << " + " << padding << ": " << word;
+    }
   }
 }
 
