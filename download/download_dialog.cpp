@@ -271,8 +271,7 @@ INT_PTR CALLBACK DownloadProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
     }
     return 0;
   case WM_HOTKEY:
-    if (HIWORD(lParam) == VK_TBACK)
-      SHSendBackToFocusWindow(message, wParam, lParam);
+    PassBackKeyToFocus(message, wParam, lParam);
     return 0;
   }
   return 0;

@@ -60,8 +60,7 @@ INT_PTR AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     return 0;
   case WM_HOTKEY:
-    if (HIWORD(lParam) == VK_TBACK)
-      SHSendBackToFocusWindow(message, wParam, lParam);
+    PassBackKeyToFocus(message, wParam, lParam);
     return 0;
   }
   return 0;

@@ -116,8 +116,7 @@ INT_PTR HotKeyOptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     }
     return 0;
   case WM_HOTKEY:
-    if (HIWORD(lParam) == VK_TBACK)
-      SHSendBackToFocusWindow(message, wParam, lParam);
+    PassBackKeyToFocus(message, wParam, lParam);
     return 0;
   }
   return 0;

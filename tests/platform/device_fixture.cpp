@@ -78,6 +78,26 @@ std::pair<int, int> DeviceTest::Selection(HWND window) {
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
+std::vector<std::string> DeviceTest::MenuItems(HMENU menu) {
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    WCHAR text[260] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING | MIIM_STATE | MIIM_TYPE;
+    info.dwTypeData = text;
+    info.cch = 260;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR)
+      items.push_back("-");
+    else if (info.fState & MFS_GRAYED)
+      items.push_back("[" + Narrow(text) + "]");
+    else
+      items.push_back(Narrow(text));
+  }
+  return items;
+}
+
 std::string Narrow(std::u16string_view text) {
   std::string out;
   for (char16_t c : text)

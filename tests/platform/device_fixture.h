@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,8 @@ protected:
 
   static std::u16string Text(HWND window);
   static std::pair<int, int> Selection(HWND window);
+  // The texts of a menu's items, a separator as "-", a grayed item in brackets.
+  static std::vector<std::string> MenuItems(HMENU menu);
 
   device::ScriptedOperator& Operator() { return device_.Operator(); }
   const TempDir& DataDirectory() const { return device_.DataDirectory(); }

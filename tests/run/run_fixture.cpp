@@ -22,26 +22,6 @@ void RunTest::UseDictionaries(SpellSettings& settings) {
   StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, DataDirectory().File16("user.udr").c_str());
 }
 
-std::vector<std::string> RunTest::MenuItems(HMENU menu) {
-  std::vector<std::string> items;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    WCHAR text[260] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING | MIIM_STATE | MIIM_TYPE;
-    info.dwTypeData = text;
-    info.cch = 260;
-    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-    if (info.fType & MFT_SEPARATOR)
-      items.push_back("-");
-    else if (info.fState & MFS_GRAYED)
-      items.push_back("[" + Narrow(text) + "]");
-    else
-      items.push_back(Narrow(text));
-  }
-  return items;
-}
-
 void RunTest::ChooseNext(std::string text, device::ScriptedOperator::Repeat repeat) {
   Operator().WhenMenu(
       [this, text](const device::ModalElement& e) {

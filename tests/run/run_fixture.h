@@ -14,8 +14,6 @@ class RunTest : public DeviceTest {
 protected:
   RunTest();
 
-  // The texts of a menu's items, a separator as "-", a grayed item in brackets.
-  static std::vector<std::string> MenuItems(HMENU menu);
   // The next menu (every next menu with Repeat::Always) chooses the item with `text`, or is
   // dismissed when `text` is empty; what it showed goes into menus_.
   void ChooseNext(std::string text,

@@ -52,26 +52,6 @@ void ShellTest::Store(const char16_t* name, DWORD value) {
   RegCloseKey(key);
 }
 
-std::vector<std::string> ShellTest::MenuItems(HMENU menu) {
-  std::vector<std::string> items;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    WCHAR text[260] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING | MIIM_STATE | MIIM_TYPE;
-    info.dwTypeData = text;
-    info.cch = 260;
-    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-    if (info.fType & MFT_SEPARATOR)
-      items.push_back("-");
-    else if (info.fState & MFS_GRAYED)
-      items.push_back("[" + Narrow(text) + "]");
-    else
-      items.push_back(Narrow(text));
-  }
-  return items;
-}
-
 void ShellTest::ChooseInNextMenu(UINT command) {
   Operator().WhenMenu([this, command](const device::ModalElement& e) {
     menus_.push_back(MenuItems(e.menu));

@@ -32,7 +32,6 @@ protected:
   void LongPress(DWORD ms = 1000);
   int LiveHooks();
   int DialogsOpened(int id);
-  std::vector<std::string> MenuItems(HMENU menu);
 
   std::vector<std::vector<std::string>> menus_;
   std::vector<RECT> menuRects_;
