@@ -133,15 +133,15 @@ bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress pro
       DWORD written = 0;
       if (!WriteFile(file, buffer.data(), read, &written, nullptr) || written != read)
         broken = true;
-      const bool cancelled = connection.cancelRequested || broken;
-      if (cancelled) {
+      const bool stop = connection.cancelRequested || broken;
+      if (stop) {
         CloseHandle(file);
         file = INVALID_HANDLE_VALUE;
         RemoveLocalFile(connection);
       }
       if (progress == Progress::Shown && IsWindow(connection.dialogWindow) && cycle % kProgressInterval == 0)
         ShowProgress(connection, fileName, cycle * kTransferBufferSize + read);
-      if (cancelled)
+      if (stop)
         break;
     }
     if (file != INVALID_HANDLE_VALUE)
