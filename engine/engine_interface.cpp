@@ -1,6 +1,7 @@
 // The exported SC_ calls: C linkage over the SpellEngine record. No exception crosses here;
 // every allocation asks for memory without throwing.
 #include <cstring>
+#include <span>
 #include <memory>
 #include <new>
 
@@ -147,6 +148,15 @@ bool SC_IsValidDictionary(const SC_CHAR16* path) {
   const long read = file.ReadUpTo(header);
   return read >= static_cast<long>(sizeof verbalyn::kDictionaryMagic) &&
          std::memcmp(header, verbalyn::kDictionaryMagic, sizeof verbalyn::kDictionaryMagic) == 0;
+}
+
+int SC_SpellSuggestRanked(void* handle, const char* word, char* buffer, int bufferSize, int maxCount) {
+  SpellEngine* engine = Engine(handle);
+  if (engine == nullptr || word == nullptr || buffer == nullptr || bufferSize < 1 || maxCount < 1)
+    return 0;
+  return engine->SuggestRanked(reinterpret_cast<const unsigned char*>(word),
+                               std::span<char>(buffer, static_cast<std::size_t>(bufferSize)),
+                               maxCount < SC_MAX_RANKED_SUGGESTIONS ? maxCount : SC_MAX_RANKED_SUGGESTIONS);
 }
 
 } // extern "C"

@@ -87,6 +87,10 @@ public:
   void SuggestStart();
   int SuggestNext();
 
+  // The ranked suggester, apart from the generator: writes up to `maxCount` suggestions for
+  // `typed`, best first, each NUL-terminated, into `out` and answers how many fit.
+  int SuggestRanked(const unsigned char* typed, std::span<char> out, int maxCount);
+
   std::unique_ptr<MainDictionary> mainDictionary;
   std::unique_ptr<UserDictionary> userDictionary;
   std::unique_ptr<WordList> skipList;

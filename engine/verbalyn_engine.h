@@ -103,6 +103,23 @@ VERBALYN_EXPORT unsigned short SC_SpellCheckBuffer(void* handle, SCB* scb);
 /* True when the file begins with the main dictionary magic "VQDX" and a zero byte. */
 VERBALYN_EXPORT bool SC_IsValidDictionary(const SC_CHAR16* path);
 
+/* Extensions of the engine, beside the calls above. */
+
+/* Most suggestions SC_SpellSuggestRanked gives for one word. */
+#define SC_MAX_RANKED_SUGGESTIONS 16
+
+/* Ranked suggestions for word (NUL-terminated, at most 25 characters): the likeliest corrections
+ * from the main dictionary, the user dictionary and the skip list, best first, in the typed
+ * capitalisation, a final period given back. Writes up to maxCount of them (at most
+ * SC_MAX_RANKED_SUGGESTIONS) into buffer, each followed by its NUL, and answers how many it
+ * wrote; a suggestion that would not fit in bufferSize bytes ends the list there. Answers 0 for a
+ * NULL handle, word or buffer, a bufferSize or maxCount below 1, or a longer word. Independent of
+ * SC_SpellSuggest: neither disturbs the other's place. The first call on a dictionary reads its
+ * commonness file (beside the .vld, extension .vlc) and numbers its words; later calls allocate
+ * nothing. */
+VERBALYN_EXPORT int SC_SpellSuggestRanked(void* handle, const char* word, char* buffer, int bufferSize,
+                                          int maxCount);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev # the device's HTTP client
   libfreetype-dev fonts-dejavu-core zlib1g-dev # the device's glyphs, and its screenshots as PNG
   wamerican # the English word list the default dictionary is built from
+  scowl # how common each English word is, for the order of ranked suggestions
   emacs-nox # the editor the ispell pipe is tested with
   pkg-config libenchant-2-dev enchant-2 # the Enchant provider, and Enchant's tools that test it
   time tmux # peak memory and a real terminal in the command-line tests
