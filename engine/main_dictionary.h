@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/char_classes.h"
 #include "engine/verbalyn_engine.h"
@@ -55,6 +56,18 @@ public:
   // false when that leaves the node area or nests deeper than any sound tree.
   bool SkipNode(std::size_t node, std::size_t& end, unsigned depth = 0) const;
 
+  // Entry `index` of the letter sets or letter strings, resolved through the index built at
+  // load; none when the index names no entry.
+  TableEntry LetterSet(unsigned index) const { return setsIndex_.Entry(index); }
+  TableEntry LetterString(unsigned index) const { return stringsIndex_.Entry(index); }
+  // The root's first letters, and the node of the sub-tree of one of them (the first time a
+  // letter occurs counts), or SIZE_MAX when there is none.
+  TableEntry RootLetters() const { return rootLetters_; }
+  std::size_t FirstLetterSubtree(unsigned char letter) const;
+
+  // The whole loaded image; empty when not loaded.
+  std::span<const std::uint8_t> Image() const { return {image_.get(), imageSize_}; }
+
   // Size in bytes of the node area, and of the whole image; 0 when not loaded.
   std::size_t NodeAreaSize() const { return nodeAreaSize_; }
   std::size_t ImageSize() const { return imageSize_; }
@@ -94,8 +107,6 @@ private:
   template <bool kRemember, bool kNearEnd>
   bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word,
                  unsigned links = 0) const;
-  // The node of the sub-tree of the word's first letter, or SIZE_MAX when there is none.
-  std::size_t FirstLetterSubtree(unsigned char letter) const;
   // Width of the set a child-letter field names, or -1 when a reference names no entry.
   int ChildLetterCount(const std::uint8_t* field) const;
   // SkipNode's walk: the end of the node at `node`, or SIZE_MAX where SkipNode answers false.
