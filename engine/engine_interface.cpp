@@ -43,6 +43,7 @@ unsigned short SC_SpellOpenMdr(void* handle, const SC_CHAR16* path) {
   if (engine == nullptr)
     return SC_ERR_MAIN_DICT;
   // One main dictionary per handle: a second open replaces the first rather than leaking it.
+  engine->rankedSuggester.reset();
   engine->mainDictionary.reset();
   std::unique_ptr<verbalyn::MainDictionary> dictionary(new (std::nothrow) verbalyn::MainDictionary(path));
   if (!dictionary)
@@ -55,8 +56,10 @@ unsigned short SC_SpellOpenMdr(void* handle, const SC_CHAR16* path) {
 }
 
 unsigned short SC_SpellCloseMdr(void* handle) {
-  if (SpellEngine* engine = Engine(handle))
+  if (SpellEngine* engine = Engine(handle)) {
+    engine->rankedSuggester.reset();
     engine->mainDictionary.reset();
+  }
   return SC_OK;
 }
 

@@ -1,32 +1,245 @@
-// The ranked suggester: candidates within a few edits of the typed word, found by one walk of
-// the letter tree, scored by an error model and by how common each word is.
-// (Placeholder until the walk lands: the generator's order, without duplicates.)
+// The ranked suggester: candidates from the candidate walk, the user dictionary, the skip list
+// and splits into two words, each scored as K x error-model cost + the word's prior, the
+// lowest kept in a short sorted list.
+#include "engine/ranked_suggester.h"
+
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/spell_engine.h"
 
 namespace verbalyn {
 
-int SpellEngine::SuggestRanked(const unsigned char* typed, std::span<char> out, int maxCount) {
-  const std::size_t length = std::strlen(reinterpret_cast<const char*>(typed));
-  if (length == 0 || length > kMaxSuggestLength)
+namespace {
+
+// Tuned on the development half of bench/peers' misspelling pairs.
+constexpr RankingWeights kWeights = {
+    8.0f,                                                         // editWeight
+    {9.0f, 0.0f, 1.0f, 2.0f, 2.5f, 3.5f, 4.5f, 5.0f, 6.0f, 7.5f, 9.0f}, // prior by level
+    1.0f,                                                         // userWordPrior
+    4.0f,                                                         // priorWithoutTable
+    0.5f,                                                         // splitCost
+};
+
+std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
+  std::size_t n = 0;
+  while (n <= limit && text[n] != 0)
+    ++n;
+  return n;
+}
+
+void Capitalize(unsigned char* text, int caseBits) {
+  if (caseBits & CASE_UPPER) {
+    for (; *text != 0; ++text) {
+      if (*text >= 'a' && *text <= 'z')
+        *text = static_cast<unsigned char>(*text - 0x20);
+    }
+  } else if ((caseBits & CASE_INITIAL) && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<unsigned char>(text[0] - 0x20);
+  }
+}
+
+// Capitals a stored word carries that the typed word does not justify keep it out, unless it
+// is the typed word itself in other letters' case.
+bool CapitalsAllowed(int stored, int typed) {
+  if ((stored & CASE_UPPER) && !(typed & CASE_UPPER))
+    return false;
+  if ((stored & CASE_INITIAL) && !(typed & (CASE_INITIAL | CASE_UPPER)))
+    return false;
+  return stored != CASE_MIXED || (typed & (CASE_INITIAL | CASE_UPPER | CASE_MIXED));
+}
+
+bool IsBlockedWord(const unsigned char* folded) {
+  return folded[0] == 'f' && folded[1] == 'u' && folded[2] == 'c' && folded[3] == 'k';
+}
+
+// Finds the word number of one stored spelling.
+class ExactWord final : public CandidateSink {
+public:
+  explicit ExactWord(const unsigned char* word, std::size_t length) : word_(word), length_(length) {}
+  void Offer(const CandidateWord& candidate) override {
+    if (!found && candidate.length == length_ && std::memcmp(candidate.text, word_, length_) == 0) {
+      found = true;
+      number = candidate.number;
+    }
+  }
+  bool found = false;
+  std::uint32_t number = 0;
+
+private:
+  const unsigned char* word_;
+  std::size_t length_;
+};
+
+} // namespace
+
+const RankingWeights& DefaultRankingWeights() { return kWeights; }
+
+class RankedSuggester::Collector final : public CandidateSink {
+public:
+  explicit Collector(RankedSuggester& suggester) : suggester_(suggester) {}
+  void Offer(const CandidateWord& candidate) override {
+    suggester_.Consider(candidate.text, candidate.length,
+                        suggester_.PriorOf(candidate.number, suggester_.numbering_.IsKnown()));
+  }
+
+private:
+  RankedSuggester& suggester_;
+};
+
+RankedSuggester::RankedSuggester(const MainDictionary& dictionary)
+    : dictionary_(dictionary), weights_(kWeights), walk_(dictionary, &numbering_), distance_(DefaultErrorModel()) {}
+
+std::unique_ptr<RankedSuggester> RankedSuggester::Create(const MainDictionary& dictionary) {
+  std::unique_ptr<RankedSuggester> suggester(new (std::nothrow) RankedSuggester(dictionary));
+  if (!suggester)
+    return nullptr;
+  try {
+    // A damaged tree has no numbers; its words are then ranked without a prior.
+    if (suggester->numbering_.Build(dictionary))
+      suggester->commonnessStatus_ =
+          suggester->commonness_.Load(dictionary.path, dictionary.Image(), suggester->numbering_.WordCount());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return suggester;
+}
+
+float RankedSuggester::PriorOf(std::uint32_t wordNumber, bool numbered) const {
+  if (!numbered || !commonness_.IsLoaded())
+    return weights_.priorWithoutTable;
+  return weights_.prior[std::min(commonness_.Level(wordNumber), 10u)];
+}
+
+float RankedSuggester::Threshold() const {
+  return keptCount_ < wanted_ ? WeightedDistance::kUnreachable : kept_[keptCount_ - 1].score;
+}
+
+void RankedSuggester::Consider(const unsigned char* stored, std::size_t length, float prior) {
+  if (length == 0 || length > WeightedDistance::kMaxLength)
+    return;
+  const int storedClass = MainDictionary::FoldWord(stored, scratch_);
+  if (IsBlockedWord(scratch_))
+    return;
+  if (CompareCaseBlind(scratch_, folded_) != 0 && !CapitalsAllowed(storedClass, caseClass_))
+    return;
+  const float limit = (Threshold() - prior) / weights_.editWeight;
+  if (limit < 0.0f)
+    return;
+  const float cost = distance_.Measure(scratch_, length, limit);
+  if (cost > limit)
+    return;
+  unsigned char text[kTextRoom];
+  std::memcpy(text, stored, length + 1);
+  Capitalize(text, caseClass_ | storedClass);
+  if (hadPeriod_ && text[length - 1] != '.') {
+    text[length] = '.';
+    text[length + 1] = 0;
+  }
+  Keep(text, weights_.editWeight * cost + prior);
+}
+
+void RankedSuggester::Keep(const unsigned char* text, float score) {
+  const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
+  // One entry per text: the better score stands.
+  for (std::size_t k = 0; k < keptCount_; ++k) {
+    if (kept_[k].length != length || std::memcmp(kept_[k].text, text, length) != 0)
+      continue;
+    if (kept_[k].score <= score)
+      return;
+    std::memmove(kept_ + k, kept_ + k + 1, (keptCount_ - k - 1) * sizeof(Kept));
+    --keptCount_;
+    break;
+  }
+  if (keptCount_ == wanted_ && score >= kept_[keptCount_ - 1].score)
+    return;
+  std::size_t at = keptCount_ < wanted_ ? keptCount_ : keptCount_ - 1;
+  // Equal scores keep the order they came in.
+  while (at > 0 && kept_[at - 1].score > score) {
+    kept_[at] = kept_[at - 1];
+    --at;
+  }
+  kept_[at].score = score;
+  kept_[at].length = length;
+  std::memcpy(kept_[at].text, text, length + 1);
+  keptCount_ = std::min(keptCount_ + 1, wanted_);
+}
+
+void RankedSuggester::ConsiderWordList(const WordList* list) {
+  if (list == nullptr)
+    return;
+  for (std::uint32_t i = 0; i < list->Count(); ++i) {
+    const unsigned char* entry = list->Entry(i);
+    const std::size_t length = BoundedLength(entry, WeightedDistance::kMaxLength);
+    // Nothing three letters longer or shorter than the typed word is near enough.
+    if (length + 3 >= length_ && length <= length_ + 3)
+      Consider(entry, length, weights_.userWordPrior);
+  }
+}
+
+void RankedSuggester::ConsiderSplits() {
+  unsigned char first[kTextRoom];
+  for (std::size_t at = 1; at < length_; ++at) {
+    std::memcpy(first, folded_, at);
+    first[at] = 0;
+    const unsigned char* second = folded_ + at;
+    if (!dictionary_.Lookup(first) || !dictionary_.Lookup(second))
+      continue;
+    float prior = 0.0f;
+    for (const unsigned char* part : {static_cast<const unsigned char*>(first), second}) {
+      const std::size_t length = std::strlen(reinterpret_cast<const char*>(part));
+      ExactWord exact(part, length);
+      walk_.Run(part, WalkBudget{0, 0, 4000}, exact);
+      prior += PriorOf(exact.number, exact.found && numbering_.IsKnown());
+    }
+    const float score = weights_.editWeight * weights_.splitCost + prior;
+    if (score >= Threshold())
+      continue;
+    unsigned char text[kTextRoom + 1];
+    std::memcpy(text, folded_, at);
+    text[at] = ' ';
+    std::memcpy(text + at + 1, folded_ + at, length_ - at + 1);
+    Capitalize(text, caseClass_);
+    Keep(text, score);
+  }
+}
+
+int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typed, std::span<char> out,
+                             int maxCount) {
+  keptCount_ = 0;
+  wanted_ = static_cast<std::size_t>(std::clamp(maxCount, 0, static_cast<int>(kMaxKept)));
+  length_ = typed != nullptr ? BoundedLength(typed, SpellEngine::kMaxSuggestLength) : 0;
+  if (wanted_ == 0 || length_ == 0 || length_ > SpellEngine::kMaxSuggestLength)
     return 0;
-  std::memcpy(word, typed, length + 1);
-  SuggestStart();
+  caseClass_ = MainDictionary::FoldWord(typed, folded_);
+  hadPeriod_ = length_ > 1 && folded_[length_ - 1] == '.';
+  if (hadPeriod_)
+    folded_[--length_] = 0;
+  if (!distance_.Prepare(folded_, length_))
+    return 0;
+
+  // Longer words have room for more mistakes; a walk that grows too large is run again with a
+  // smaller budget, so that no word is slow.
+  Collector collector(*this);
+  for (unsigned edits = length_ >= 8 ? 3 : 2;; --edits) {
+    keptCount_ = 0;
+    const bool done = walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), 12000}, collector);
+    if (done || edits == 1)
+      break;
+  }
+  ConsiderWordList(engine.userDictionary.get());
+  ConsiderWordList(engine.skipList.get());
+  ConsiderSplits();
+
   int count = 0;
   std::size_t used = 0;
-  while (count < maxCount && SuggestNext()) {
-    const char* text = reinterpret_cast<const char*>(candidate);
-    const std::size_t n = std::strlen(text) + 1;
-    bool seen = false;
-    for (std::size_t at = 0; at < used; at += std::strlen(out.data() + at) + 1)
-      seen = seen || std::strcmp(out.data() + at, text) == 0;
-    if (seen)
-      continue;
-    if (used + n > out.size())
+  for (std::size_t k = 0; k < keptCount_; ++k) {
+    const std::size_t size = kept_[k].length + 1;
+    if (used + size > out.size())
       break;
-    std::memcpy(out.data() + used, text, n);
-    used += n;
+    std::memcpy(out.data() + used, kept_[k].text, size);
+    used += size;
     ++count;
   }
   return count;

@@ -21,6 +21,7 @@ SpellEngine::SpellEngine()
       replaceList(CreateList<WordList>()) {}
 
 SpellEngine::~SpellEngine() {
+  rankedSuggester.reset();
   mainDictionary.reset();
   userDictionary.reset();
   skipList.reset();
@@ -38,6 +39,14 @@ unsigned short SpellEngine::FindInSkipList(const unsigned char* key, std::span<u
 
 unsigned short SpellEngine::FindReplacement(const unsigned char* key, std::span<unsigned char> out) const {
   return replaceList ? static_cast<unsigned short>(replaceList->FindReplacement(key, out)) : 0;
+}
+
+int SpellEngine::SuggestRanked(const unsigned char* typed, std::span<char> out, int maxCount) {
+  if (!mainDictionary || !mainDictionary->IsLoaded())
+    return 0;
+  if (!rankedSuggester || !rankedSuggester->IsFor(*mainDictionary))
+    rankedSuggester = RankedSuggester::Create(*mainDictionary);
+  return rankedSuggester ? rankedSuggester->Suggest(*this, typed, out, maxCount) : 0;
 }
 
 } // namespace verbalyn

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/main_dictionary.h"
+#include "engine/ranked_suggester.h"
 #include "engine/user_dictionary.h"
 #include "engine/verbalyn_engine.h"
 #include "engine/word_list.h"
@@ -88,10 +89,12 @@ public:
   int SuggestNext();
 
   // The ranked suggester, apart from the generator: writes up to `maxCount` suggestions for
-  // `typed`, best first, each NUL-terminated, into `out` and answers how many fit.
+  // `typed`, best first, each NUL-terminated, into `out` and answers how many fit. Its tables
+  // are made at the first call for each main dictionary; none without a main dictionary.
   int SuggestRanked(const unsigned char* typed, std::span<char> out, int maxCount);
 
   std::unique_ptr<MainDictionary> mainDictionary;
+  std::unique_ptr<RankedSuggester> rankedSuggester; // for mainDictionary; reset with it
   std::unique_ptr<UserDictionary> userDictionary;
   std::unique_ptr<WordList> skipList;
   std::unique_ptr<WordList> replaceList;

@@ -16,6 +16,8 @@ std::uint32_t Add(std::uint64_t a, std::uint64_t b, std::uint32_t saturated) {
 void WordNumbering::Clear() {
   counts_.clear();
   counts_.shrink_to_fit();
+  lengths_.clear();
+  lengths_.shrink_to_fit();
   total_ = 0;
   known_ = false;
   damaged_ = false;
@@ -26,6 +28,7 @@ bool WordNumbering::Build(const MainDictionary& dictionary) {
   if (!dictionary.IsLoaded())
     return false;
   counts_.assign(dictionary.NodeAreaSize(), kUnknown);
+  lengths_.assign(dictionary.NodeAreaSize(), Lengths{});
   const NodeDecoder decoder(dictionary);
   const LetterRun root = decoder.RootLetters();
   std::uint32_t total = 0;
@@ -57,24 +60,41 @@ std::uint32_t WordNumbering::CountFrom(const NodeDecoder& decoder, std::size_t n
   memo = kInProgress;
   DecodedNode n;
   std::uint32_t count = 0;
+  unsigned shortest = 255, longest = 0;
+  auto word = [&](unsigned letters) {
+    shortest = std::min(shortest, letters);
+    longest = std::max(longest, std::min(letters, 255u));
+  };
   if (!decoder.Decode(node, n)) {
     damaged_ = true;
   } else if (n.IsLeaf()) {
     count = n.LeafLetter() != 0 ? 1 : 0;
+    if (count != 0)
+      word(1);
   } else {
     count = n.EndsHere() ? 1 : 0;
+    if (count != 0)
+      word(0);
     bool alive = true; // false once no longer word can pass this node
+    unsigned chunk = 0;
     if (n.HasChunk()) {
       alive = n.chunk.Valid();
       for (unsigned j = 0; alive && j < n.chunk.count; ++j)
         alive = n.chunk.bytes[j] != 0;
-      if (alive && n.chunk.count > 0 && n.EndsAfterChunk())
+      chunk = n.chunk.count;
+      if (alive && n.chunk.count > 0 && n.EndsAfterChunk()) {
         ++count;
+        word(chunk);
+      }
     }
     if (alive && n.HasFinals()) {
       alive = n.finals.Valid();
-      for (unsigned j = 0; alive && j < n.finals.count; ++j)
-        count += n.finals.IsFirstOccurrence(j) ? 1 : 0;
+      for (unsigned j = 0; alive && j < n.finals.count; ++j) {
+        if (n.finals.IsFirstOccurrence(j)) {
+          ++count;
+          word(chunk + 1);
+        }
+      }
     }
     if (alive && n.HasChildren() && n.children.Valid()) {
       std::size_t child = kNoNode;
@@ -87,11 +107,19 @@ std::uint32_t WordNumbering::CountFrom(const NodeDecoder& decoder, std::size_t n
         const std::uint8_t c = n.children.bytes[i];
         if (!n.children.IsFirstOccurrence(i) || (n.HasFinals() && n.finals.Contains(c)))
           continue;
-        count = Add(count, CountFrom(decoder, child, depth + 1), kSaturated);
+        const std::uint32_t below = CountFrom(decoder, child, depth + 1);
+        if (below != 0) {
+          word(chunk + 1 + lengths_[child].shortest);
+          word(chunk + 1 + lengths_[child].longest);
+        }
+        count = Add(count, below, kSaturated);
       }
     }
   }
   counts_[node] = damaged_ ? 0 : count;
+  lengths_[node] = count != 0 && !damaged_ ? Lengths{static_cast<std::uint8_t>(std::min(shortest, 255u)),
+                                                     static_cast<std::uint8_t>(longest)}
+                                           : Lengths{};
   return counts_[node];
 }
 

@@ -1,0 +1,198 @@
+// The candidate walk: a depth-first walk of the letter tree with one Damerau distance row per
+// letter taken. Every read goes through the node decoder, so a damaged file ends a branch.
+#include "engine/candidate_walk.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/char_classes.h"
+
+namespace verbalyn {
+
+namespace {
+
+unsigned char Fold(unsigned char c) {
+  return (CharClassTable[c] & CC_UPPER) && c != 0 ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+// A set of byte values.
+class LetterBits {
+public:
+  bool Has(std::uint8_t c) const { return (bits_[c >> 6] >> (c & 63)) & 1u; }
+  void Add(std::uint8_t c) { bits_[c >> 6] |= std::uint64_t{1} << (c & 63); }
+
+private:
+  std::uint64_t bits_[4] = {};
+};
+
+} // namespace
+
+bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, CandidateSink& sink) {
+  rowCount_ = 0;
+  stopped_ = false;
+  number_ = 0;
+  sink_ = &sink;
+  length_ = typed != nullptr ? std::strlen(reinterpret_cast<const char*>(typed)) : 0;
+  if (length_ == 0 || length_ > kMaxTypedLength || !dictionary_.IsLoaded())
+    return true;
+  std::memcpy(typed_ + 1, typed, length_);
+  for (std::size_t j = 1; j <= length_; ++j)
+    positions_[typed_[j]] |= 1u << (j - 1);
+  band_ = std::min(std::max(budget.edits, budget.editsOtherFirstLetter), kMaxEdits);
+  maxRows_ = budget.maxRows;
+  // Row 0: the empty prefix is j edits from the first j typed letters.
+  mask_ = (1u << length_) - 1u;
+  rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget)};
+
+  const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
+  const LetterRun root = decoder_.RootLetters();
+  for (unsigned i = 0; i < root.count && !stopped_; ++i) {
+    if (!root.IsFirstOccurrence(i))
+      continue;
+    const std::uint8_t letter = root.bytes[i];
+    const std::size_t subtree = decoder_.RootSubtree(letter);
+    const std::uint32_t end = numbered ? number_ + CountOf(subtree) : 0;
+    const unsigned edits = std::min(Fold(letter) == typed_[1] ? budget.edits : budget.editsOtherFirstLetter, band_);
+    const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(subtree) : WordNumbering::Lengths{};
+    if (subtree != kNoNode && Push(letter, 0, rest) <= edits)
+      Walk(subtree, 1, edits);
+    number_ = end;
+  }
+  for (std::size_t j = 1; j <= length_; ++j)
+    positions_[typed_[j]] = 0;
+  sink_ = nullptr;
+  return !stopped_;
+}
+
+unsigned CandidateWalk::Push(std::uint8_t letter, std::size_t depth, WordNumbering::Lengths rest) {
+  if (depth + 1 > kMaxDepth || rowCount_ >= maxRows_) {
+    stopped_ = stopped_ || rowCount_ >= maxRows_;
+    return kOutOfBudget;
+  }
+  ++rowCount_;
+  const std::size_t i = depth + 1;
+  const unsigned char a = Fold(letter);
+  prefix_[i] = letter;
+  const Row& up = rows_[depth];
+  Row& row = rows_[i];
+  // One step of Myers' bit-parallel distance with Hyyro's swap term: bit j - 1 of vp / vn says
+  // the distance rises / falls from typed position j - 1 to j.
+  const std::uint32_t matches = positions_[a];
+  const std::uint32_t swap = ((~up.d0 & matches) << 1) & up.matches;
+  const std::uint32_t x = matches | up.vn;
+  const std::uint32_t d0 = ((((x & up.vp) + up.vp) ^ up.vp) | x | swap) & mask_;
+  const std::uint32_t hp = up.vn | ~(d0 | up.vp);
+  const std::uint32_t hn = up.vp & d0;
+  const std::uint32_t carry = (hp << 1) | 1u; // the distance to the empty typed word grows by one
+  row.vp = ((hn << 1) | ~(d0 | carry)) & mask_;
+  row.vn = carry & d0 & mask_;
+  row.d0 = d0;
+  row.matches = matches;
+  // The row's least value lies within the band around the diagonal: farther cells are at least
+  // their distance from it, which passes the budget. The value at the band's low edge follows
+  // from the row above by one step down and at most one step along.
+  const std::size_t lo = i > band_ ? i - band_ : 0;
+  if (lo > length_)
+    return kOutOfBudget;
+  const std::size_t hi = std::min(length_, i + band_);
+  int value = up.low == 0 ? static_cast<int>(i)
+                          : up.edge + static_cast<int>((hp >> (up.low - 1)) & 1u) - static_cast<int>((hn >> (up.low - 1)) & 1u);
+  if (lo > up.low)
+    value += static_cast<int>((row.vp >> up.low) & 1u) - static_cast<int>((row.vn >> up.low) & 1u);
+  row.low = static_cast<std::uint8_t>(lo);
+  row.edge = static_cast<std::int16_t>(value);
+  // Cell j can still end a word with the distance it holds only when the words below have
+  // about length_ - j more letters: each letter more or fewer costs an edit.
+  auto gap = [&](std::size_t j) {
+    const int left = static_cast<int>(length_ - j);
+    return std::max({0, rest.shortest - left, left - rest.longest});
+  };
+  int least = value + gap(lo);
+  for (std::size_t j = lo; j < hi; ++j) {
+    value += static_cast<int>((row.vp >> j) & 1u) - static_cast<int>((row.vn >> j) & 1u);
+    least = std::min(least, value + gap(j + 1));
+  }
+  row.last = static_cast<std::uint8_t>(hi == length_ ? std::min(value, static_cast<int>(kOutOfBudget)) : kOutOfBudget);
+  return static_cast<unsigned>(least);
+}
+
+unsigned CandidateWalk::Distance(std::size_t depth) const { return rows_[depth].last; }
+
+void CandidateWalk::OfferIfClose(std::size_t depth, unsigned budget) {
+  const unsigned distance = Distance(depth);
+  if (distance <= budget) {
+    prefix_[depth + 1] = 0;
+    sink_->Offer({prefix_ + 1, depth, distance, number_});
+  }
+  ++number_;
+}
+
+void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
+  const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
+  const std::uint32_t end = numbered ? number_ + CountOf(node) : 0;
+  auto leave = [&] {
+    if (numbered)
+      number_ = end;
+  };
+  DecodedNode n;
+  if (stopped_ || !decoder_.Decode(node, n))
+    return leave();
+  if (n.IsLeaf()) {
+    if (n.LeafLetter() != 0 && Push(n.LeafLetter(), depth) <= budget)
+      OfferIfClose(depth + 1, budget);
+    return leave();
+  }
+  if (n.EndsHere())
+    OfferIfClose(depth, budget);
+  if (n.HasChunk()) {
+    if (!n.chunk.Valid())
+      return leave();
+    for (unsigned j = 0; j < n.chunk.count; ++j) {
+      if (n.chunk.bytes[j] == 0 || Push(n.chunk.bytes[j], depth) > budget)
+        return leave();
+      ++depth;
+    }
+    if (n.chunk.count > 0 && n.EndsAfterChunk())
+      OfferIfClose(depth, budget);
+  }
+  LetterBits finals; // a letter that ends a word here leads to no child as well
+  if (n.HasFinals()) {
+    if (!n.finals.Valid())
+      return leave();
+    for (unsigned j = 0; j < n.finals.count; ++j) {
+      const std::uint8_t c = n.finals.bytes[j];
+      if (c == 0 || finals.Has(c))
+        continue; // sets are matched at the first place a letter appears
+      finals.Add(c);
+      if (Push(c, depth) <= budget)
+        OfferIfClose(depth + 1, budget);
+      else
+        ++number_;
+    }
+  }
+  if (n.HasChildren() && n.children.Valid()) {
+    LetterBits seen;
+    std::size_t child = kNoNode;
+    for (unsigned i = 0; i < n.children.count && !stopped_; ++i) {
+      child = decoder_.Child(n, i, child);
+      if (child == kNoNode)
+        break;
+      const std::uint8_t c = n.children.bytes[i];
+      if (c == 0 || seen.Has(c))
+        continue;
+      seen.Add(c);
+      if (finals.Has(c))
+        continue;
+      const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
+      if (numbered && CountOf(child) == 0)
+        continue; // nothing below ends a word
+      if (Push(c, depth, rest) <= budget)
+        Walk(child, depth + 1, budget);
+      else if (numbered)
+        number_ += CountOf(child);
+    }
+  }
+  leave();
+}
+
+} // namespace verbalyn
