@@ -72,4 +72,10 @@ std::string UnusableCommonnessNotice(const std::string& dictionaryPath) {
   return "";
 }
 
+void WarnOfUnusableCommonness(const std::string& dictionaryPath, std::ostream& err) {
+  const std::string notice = UnusableCommonnessNotice(dictionaryPath);
+  if (!notice.empty())
+    err << "verbalyn: " << notice << "\n" << std::flush;
+}
+
 } // namespace verbalyn::tools

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "engine/commonness_file.h"
@@ -26,5 +27,7 @@ const char* DescribeCommonnessStatus(CommonnessTable::Status status);
 // `dictionaryPath` that is there but foreign, damaged or unreadable; empty when it is missing
 // or fine, or when the dictionary itself cannot be read (its own error is told elsewhere).
 std::string UnusableCommonnessNotice(const std::string& dictionaryPath);
+// Writes that line, when there is one, to `err` with "verbalyn: " before it.
+void WarnOfUnusableCommonness(const std::string& dictionaryPath, std::ostream& err);
 
 } // namespace verbalyn::tools

@@ -24,11 +24,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: verbalyn dict build WORDLIST -o FILE.vld [--encoding utf-8|latin1] [--commonness LIST...]\n"
-    "       verbalyn dict list FILE.vld [--encoding utf-8|latin1]\n"
+    "       verbalyn dict list FILE.vld [--encoding utf-8|latin1] [--levels]\n"
     "       verbalyn dict verify FILE.vld WORDLIST [--encoding utf-8|latin1]\n"
     "       verbalyn dict info FILE.vld\n"
     "--commonness LIST...  SCOWL lists (UTF-8), each named for its size (english-words.35): also\n"
-    "                      writes FILE.vlc, how common each word is, for ranked suggestions\n";
+    "                      writes FILE.vlc, how common each word is, for ranked suggestions\n"
+    "--levels              list: each word with the SCOWL size FILE.vlc gives it (- for none)\n";
 
 struct Arguments {
   std::vector<std::string> positional;
@@ -36,6 +37,7 @@ struct Arguments {
   WordListEncoding encoding = WordListEncoding::Utf8;
   DictionaryBuildOptions build;
   std::vector<std::string> commonnessLists;
+  bool levels = false; // list: with each word's commonness
 };
 
 int Usage(const std::string& problem) {
@@ -85,6 +87,8 @@ bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string&
         problem = "--commonness needs at least one list";
         return false;
       }
+    } else if (arg == "--levels") {
+      parsed.levels = true;
     } else if (arg == "--sequential-budget") {
       std::string number;
       if (!value(number))
@@ -145,6 +149,31 @@ bool CommonnessLevels(const CommonnessLists& lists, const std::vector<std::uint8
   return built.Adopt(std::move(block), image.size()) == SC_OK && lists.LevelsOf(built, levels);
 }
 
+// Every word with its level from the side file, in byte order. False, with the side file's state
+// told, when it cannot be used.
+bool WordsWithLevels(const MainDictionary& dictionary, const std::string& path,
+                     std::vector<std::pair<std::string, unsigned>>& entries) {
+  std::vector<std::string> numbered;
+  if (!ForEachWord(dictionary, [&](std::string_view word) { numbered.emplace_back(word); })) {
+    Fail("dictionary '" + path + "' is damaged");
+    return false;
+  }
+  CommonnessTable table;
+  const auto status =
+      table.Load(Utf8ToUtf16(path).c_str(), dictionary.Image(), static_cast<std::uint32_t>(numbered.size()));
+  if (status != CommonnessTable::Status::Loaded) {
+    Fail("'" + CommonnessFilePath(std::string_view(path)) + "': " + DescribeCommonnessStatus(status));
+    return false;
+  }
+  for (std::uint32_t i = 0; i < numbered.size(); ++i)
+    entries.emplace_back(std::move(numbered[i]), table.Level(i));
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const auto& x, const auto& y) { return x.first == y.first; }),
+                entries.end());
+  return true;
+}
+
 int Build(const Arguments& a) {
   if (a.positional.size() != 2 || a.output.empty())
     return Usage("build takes a word list and -o FILE");
@@ -189,13 +218,25 @@ int List(const Arguments& a) {
   const auto dictionary = OpenMainDictionary(a.positional[1], error);
   if (!dictionary)
     return Fail(error);
-  std::vector<std::string> words;
-  if (!SortedWords(*dictionary, a.positional[1], words))
-    return 1;
   std::string out;
-  for (const std::string& word : words) {
-    out += ForOutput(word, a.encoding);
-    out += '\n';
+  if (a.levels) {
+    std::vector<std::pair<std::string, unsigned>> entries;
+    if (!WordsWithLevels(*dictionary, a.positional[1], entries))
+      return 1;
+    for (const auto& [word, level] : entries) {
+      out += ForOutput(word, a.encoding);
+      out += '\t';
+      out += level == 0 ? std::string("-") : std::to_string(kCommonnessLevels[level - 1]);
+      out += '\n';
+    }
+  } else {
+    std::vector<std::string> words;
+    if (!SortedWords(*dictionary, a.positional[1], words))
+      return 1;
+    for (const std::string& word : words) {
+      out += ForOutput(word, a.encoding);
+      out += '\n';
+    }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
