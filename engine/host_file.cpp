@@ -146,6 +146,12 @@ bool HostFile::ReadExactly(std::span<std::uint8_t> buffer) {
   return true;
 }
 
+bool HostPathExists(const char16_t* path) {
+  HostPath hostPath;
+  struct stat info {};
+  return ToHostPath(path, hostPath) && ::stat(hostPath.c_str(), &info) == 0;
+}
+
 bool ReadWholeFile(const char16_t* path, FileSharing sharing, std::unique_ptr<std::uint8_t[]>& image,
                    std::size_t& size) {
   image.reset();

@@ -58,6 +58,10 @@ private:
   int fd_ = -1;
 };
 
+// Whether anything is at `path` (a file, a directory, ...), readable or not; false also for a
+// path that cannot be converted. Tells a missing file from one that cannot be opened.
+bool HostPathExists(const char16_t* path);
+
 // Reads a whole existing file into one new block. On failure `image` stays null.
 bool ReadWholeFile(const char16_t* path, FileSharing sharing, std::unique_ptr<std::uint8_t[]>& image,
                    std::size_t& size);

@@ -18,7 +18,6 @@ namespace verbalyn {
 namespace {
 
 constexpr int kMenuTextCapacity = 260;
-constexpr int kSuggestionCapacity = 260;
 
 void ShowWaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
 void HideWaitCursor() { SetCursor(nullptr); }
@@ -138,22 +137,10 @@ UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
   if (menu == nullptr)
     return kIgnoreCommand;
   AppendTitle(menu, word);
-  // Suggestions: distinct ones only, and the generator is asked no further once six are in.
   char suggestions[kMaxSuggestions][kSuggestionCapacity] = {};
-  int count = 0;
-  char buffer[kSuggestionCapacity] = {};
-  std::strncpy(buffer, word, kSuggestionCapacity - 1);
-  while (count < kMaxSuggestions && SC_SpellSuggest(engine, buffer) != 0) {
-    buffer[kSuggestionCapacity - 1] = 0;
-    const bool seen = std::any_of(suggestions, suggestions + count,
-                                  [&](const char* s) { return std::strcmp(s, buffer) == 0; });
-    if (!seen) {
-      std::strcpy(suggestions[count], buffer);
-      AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(buffer));
-      ++count;
-    }
-    buffer[0] = 0;
-  }
+  const int count = Suggestions(word, suggestions);
+  for (int i = 0; i < count; ++i)
+    AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(i), Widen(suggestions[i]));
   if (count == 0)
     AppendCommand(menu, MF_GRAYED, kIgnoreCommand, LoadText(140));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -194,6 +181,33 @@ UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
   }
   DestroyMenu(menu);
   return command;
+}
+
+int SpellRun::Suggestions(const char* word, char (&suggestions)[kMaxSuggestions][kSuggestionCapacity]) {
+  int count = 0;
+  auto offer = [&](const char* suggestion) {
+    const bool seen = std::any_of(suggestions, suggestions + count,
+                                  [&](const char* s) { return std::strcmp(s, suggestion) == 0; });
+    if (!seen)
+      std::strncpy(suggestions[count++], suggestion, kSuggestionCapacity - 1);
+  };
+  if (rankedSuggestions) {
+    char list[kMaxSuggestions * kSuggestionCapacity] = {};
+    const int ranked = SC_SpellSuggestRanked(engine, word, list, sizeof list, kMaxSuggestions);
+    const char* next = list;
+    for (int i = 0; i < ranked; ++i, next += std::strlen(next) + 1)
+      offer(next);
+    return count;
+  }
+  // Distinct ones only, and the generator is asked no further once six are in.
+  char buffer[kSuggestionCapacity] = {};
+  std::strncpy(buffer, word, kSuggestionCapacity - 1);
+  while (count < kMaxSuggestions && SC_SpellSuggest(engine, buffer) != 0) {
+    buffer[kSuggestionCapacity - 1] = 0;
+    offer(buffer);
+    buffer[0] = 0;
+  }
+  return count;
 }
 
 SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {

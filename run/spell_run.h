@@ -21,6 +21,7 @@ inline constexpr UINT kAddCommand = 32797;
 inline constexpr UINT kCancelCommand = 32798;
 inline constexpr UINT kFirstSuggestionCommand = 32811; // + index, 0 to 5
 inline constexpr int kMaxSuggestions = 6;
+inline constexpr int kSuggestionCapacity = 260;
 
 class SpellRun {
 public:
@@ -77,11 +78,16 @@ public:
   bool cancelled = false;
   std::int32_t inkShift = 0;
   bool isInkControl = false;
+  // The menus offer the engine's ranked suggestions, best first, instead of the generator's
+  // fixed order (the phone's).
+  bool rankedSuggestions = false;
 
 private:
   enum class Pass { Next, EndRun };
   Pass CorrectWord(std::uint32_t wordStart);
   UINT ShowMenus(const char* word, std::uint32_t wordStart);
+  // Up to kMaxSuggestions distinct suggestions for `word`, in the order the run offers them.
+  int Suggestions(const char* word, char (&suggestions)[kMaxSuggestions][kSuggestionCapacity]);
   Pass EndOfRegion();
   void EndRun();
 

@@ -26,10 +26,11 @@ void Append(LPWSTR buffer, LPCWSTR text) {
 
 } // namespace
 
-BOOL verbalyn::SpellCheckWindow(HWND target, HWND owner) {
+BOOL verbalyn::SpellCheckWindow(HWND target, HWND owner, bool rankedSuggestions) {
   std::unique_ptr<SpellRun> run(new (std::nothrow) SpellRun(ProcessSettings(), owner));
   if (run == nullptr)
     return FALSE;
+  run->rankedSuggestions = rankedSuggestions;
   run->Run(target);
   if (!run->cancelled) {
     verbalyn::ShowMessage(owner, kCompletedString, verbalyn::kInfoBox);

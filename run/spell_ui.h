@@ -40,6 +40,7 @@ VERBALYN_EXPORT int SpellUI_IsUsingClipboard();
 namespace verbalyn {
 // SpellUI_SpellCheck for the code linked with it (the verbalyn command, the notify window):
 // by this name a call can never reach another copy of the calls that libverbalyn.so offers.
-BOOL SpellCheckWindow(HWND target, HWND owner);
+// `rankedSuggestions` has the menus offer the ranked suggestions (see SpellRun).
+BOOL SpellCheckWindow(HWND target, HWND owner, bool rankedSuggestions = false);
 } // namespace verbalyn
 #endif

@@ -130,6 +130,7 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
     tools::SpellerOptions options;
     options.dictionaryPath = language->mainDictionaryPath;
     options.userDictionaryPath = language->userDictionaryPath;
+    options.rankedSuggestions = true; // applications show the first few: the likeliest first
     std::error_code ignored;
     options.openUserDictionaryNow = std::filesystem::exists(language->userDictionaryPath, ignored);
 

@@ -10,9 +10,12 @@
 
 #include "platform/device.h"
 #include "platform/device_state.h"
+#include "platform/kernel_objects.h"
 #include "run/spell_ui.h"
 #include "settings/process_settings.h"
 #include "tools/verbalyn/atomic_file.h"
+#include "tools/verbalyn/check_options.h"
+#include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/terminal_operator.h"
 #include "tools/verbalyn/text_encoding.h"
@@ -151,9 +154,16 @@ private:
 
 int RunCheckCommand(const std::vector<std::string>& args) {
   std::string mainDictionary, userDictionary, path;
+  bool rankedSuggestions = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if ((args[i] == "-d" || args[i] == "-p") && i + 1 < args.size()) {
       (args[i] == "-d" ? mainDictionary : userDictionary) = args[i + 1];
+      ++i;
+    } else if (args[i] == "--suggestions") {
+      if (i + 1 >= args.size() || !ParseSuggestionOrder(args[i + 1], rankedSuggestions)) {
+        std::cerr << "verbalyn: check: --suggestions takes ranked or fixed\n";
+        return 2;
+      }
       ++i;
     } else if (!args[i].empty() && args[i][0] == '-') {
       std::cerr << "verbalyn: check: unknown option '" << args[i] << "'\n";
@@ -166,7 +176,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     }
   }
   if (path.empty()) {
-    std::cerr << "usage: verbalyn check [-d DICT] [-p USERDICT] FILE\n";
+    std::cerr << "usage: verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n";
     return 2;
   }
   std::ifstream file(path, std::ios::binary);
@@ -234,7 +244,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   device::Device::Get().SetOperator(std::make_shared<TerminalOperator>(stdin, stdout, source));
   {
     DictionaryOverride dictionaries(mainDictionary, userDictionary);
-    SpellCheckWindow(edit, app);
+    if (rankedSuggestions)
+      WarnOfUnusableCommonness(device::ToUtf8(ProcessSettings().MainDictionaryPath()), std::cerr);
+    SpellCheckWindow(edit, app, rankedSuggestions);
   }
   device::Device::Get().SetOperator(nullptr);
 

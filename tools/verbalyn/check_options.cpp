@@ -20,6 +20,13 @@ bool IsIgnoredIspellFlag(const std::string& arg) {
 
 } // namespace
 
+bool ParseSuggestionOrder(const std::string& name, bool& ranked) {
+  if (name != "ranked" && name != "fixed")
+    return false;
+  ranked = name == "ranked";
+  return true;
+}
+
 const char* VerbalynVersion() { return VERBALYN_VERSION; }
 
 std::string ProgramDirectory() {
@@ -78,6 +85,14 @@ bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults
         options.encoding = TextEncoding::Latin1;
       } else {
         error = "unknown encoding '" + name + "'";
+        return false;
+      }
+    } else if (arg == "--suggestions") {
+      std::string order;
+      if (!value(order))
+        return false;
+      if (!ParseSuggestionOrder(order, s.rankedSuggestions)) {
+        error = "--suggestions takes ranked or fixed, not '" + order + "'";
         return false;
       }
     } else if (flag("ignore-caps", s.ignoreCaps) || flag("ignore-numbers", s.ignoreNumbers) ||

@@ -17,6 +17,9 @@ struct CheckOptions {
   std::vector<std::string> operands; // files or words
 };
 
+// The value of --suggestions: "ranked" or "fixed" (the generator's order). False for another.
+bool ParseSuggestionOrder(const std::string& name, bool& ranked);
+
 // The version the banner and --version give.
 const char* VerbalynVersion();
 // The directory of the running program, where the default dictionary lives.
@@ -26,7 +29,7 @@ std::string ProgramDirectory();
 // a missing value. What the command line leaves out comes from `defaults`: the dictionary
 // (`-d NAME` without a slash looks beside the program for NAME.vld), the user dictionary (used
 // once it exists or a word is added) and the four ignore options, which --ignore-X and
-// --no-ignore-X override.
+// --no-ignore-X override. --suggestions ranked|fixed chooses the order of suggestions.
 bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults, CheckOptions& options,
                        std::string& error);
 

@@ -5,11 +5,15 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <set>
 
+#include "engine/commonness_file.h"
 #include "engine/dictionary_builder.h"
 #include "engine/dictionary_walker.h"
 #include "tools/verbalyn/atomic_file.h"
+#include "tools/verbalyn/commonness_lists.h"
+#include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/dictionary_file.h"
 #include "tools/verbalyn/text_encoding.h"
 #include "tools/verbalyn/word_list_file.h"
@@ -19,16 +23,21 @@ namespace verbalyn::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: verbalyn dict build WORDLIST -o FILE.vld [--encoding utf-8|latin1]\n"
-    "       verbalyn dict list FILE.vld [--encoding utf-8|latin1]\n"
+    "usage: verbalyn dict build WORDLIST -o FILE.vld [--encoding utf-8|latin1] [--commonness LIST...]\n"
+    "       verbalyn dict list FILE.vld [--encoding utf-8|latin1] [--levels]\n"
     "       verbalyn dict verify FILE.vld WORDLIST [--encoding utf-8|latin1]\n"
-    "       verbalyn dict info FILE.vld\n";
+    "       verbalyn dict info FILE.vld\n"
+    "--commonness LIST...  SCOWL lists (UTF-8), each named for its size (english-words.35): also\n"
+    "                      writes FILE.vlc, how common each word is, for ranked suggestions\n"
+    "--levels              list: each word with the SCOWL size FILE.vlc gives it (- for none)\n";
 
 struct Arguments {
   std::vector<std::string> positional;
   std::string output;
   WordListEncoding encoding = WordListEncoding::Utf8;
   DictionaryBuildOptions build;
+  std::vector<std::string> commonnessLists;
+  bool levels = false; // list: with each word's commonness
 };
 
 int Usage(const std::string& problem) {
@@ -69,6 +78,17 @@ bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string&
         problem = "unknown encoding '" + name + "'";
         return false;
       }
+    } else if (arg == "--commonness") {
+      // The lists up to the next option.
+      const std::size_t before = parsed.commonnessLists.size();
+      while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+        parsed.commonnessLists.push_back(args[++i]);
+      if (parsed.commonnessLists.size() == before) {
+        problem = "--commonness needs at least one list";
+        return false;
+      }
+    } else if (arg == "--levels") {
+      parsed.levels = true;
     } else if (arg == "--sequential-budget") {
       std::string number;
       if (!value(number))
@@ -120,18 +140,74 @@ bool SortedWords(const MainDictionary& dictionary, const std::string& path, std:
   return true;
 }
 
+// The levels the lists give the words of `image`, in word-number order.
+bool CommonnessLevels(const CommonnessLists& lists, const std::vector<std::uint8_t>& image,
+                      std::vector<std::uint8_t>& levels) {
+  MainDictionary built(u"built.vld");
+  auto block = std::make_unique<std::uint8_t[]>(image.size());
+  std::copy(image.begin(), image.end(), block.get());
+  return built.Adopt(std::move(block), image.size()) == SC_OK && lists.LevelsOf(built, levels);
+}
+
+// Every word with its level from the side file, in byte order. False, with the side file's state
+// told, when it cannot be used.
+bool WordsWithLevels(const MainDictionary& dictionary, const std::string& path,
+                     std::vector<std::pair<std::string, unsigned>>& entries) {
+  std::vector<std::string> numbered;
+  if (!ForEachWord(dictionary, [&](std::string_view word) { numbered.emplace_back(word); })) {
+    Fail("dictionary '" + path + "' is damaged");
+    return false;
+  }
+  CommonnessTable table;
+  const auto status =
+      table.Load(Utf8ToUtf16(path).c_str(), dictionary.Image(), static_cast<std::uint32_t>(numbered.size()));
+  if (status != CommonnessTable::Status::Loaded) {
+    Fail("'" + CommonnessFilePath(std::string_view(path)) + "': " + DescribeCommonnessStatus(status));
+    return false;
+  }
+  for (std::uint32_t i = 0; i < numbered.size(); ++i)
+    entries.emplace_back(std::move(numbered[i]), table.Level(i));
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const auto& x, const auto& y) { return x.first == y.first; }),
+                entries.end());
+  return true;
+}
+
 int Build(const Arguments& a) {
   if (a.positional.size() != 2 || a.output.empty())
     return Usage("build takes a word list and -o FILE");
+  std::vector<unsigned> listLevels;
+  for (const std::string& path : a.commonnessLists) {
+    std::string problem;
+    listLevels.push_back(CommonnessLists::LevelOfList(path, problem));
+    if (listLevels.back() == 0)
+      return Usage(problem);
+  }
   WordListFile list;
   if (!ReadList(a.positional[1], a.encoding, list))
     return 1;
+  CommonnessLists lists;
+  std::string error;
+  for (std::size_t i = 0; i < a.commonnessLists.size(); ++i) {
+    if (!lists.Add(a.commonnessLists[i], listLevels[i], error))
+      return Fail(error);
+  }
   const DictionaryBuildResult result = BuildMainDictionary(list.words, a.build);
   if (!result.ok)
     return Fail("cannot build '" + a.output + "': " + result.error);
-  std::string error;
+  std::vector<std::uint8_t> levels;
+  if (!a.commonnessLists.empty() && !CommonnessLevels(lists, result.image, levels))
+    return Fail("cannot number the words of '" + a.output + "'");
   if (!WriteFileAtomically(a.output, result.image, error))
     return Fail(error);
+  if (a.commonnessLists.empty())
+    return 0;
+  const std::string sidePath = CommonnessFilePath(std::string_view(a.output));
+  if (!WriteFileAtomically(sidePath, BuildCommonnessFile(result.image, levels), error))
+    return Fail(error);
+  const auto levelled = std::count_if(levels.begin(), levels.end(), [](std::uint8_t level) { return level != 0; });
+  std::cout << sidePath << ": " << levelled << " of " << levels.size() << " words have a commonness level\n";
   return 0;
 }
 
@@ -142,13 +218,25 @@ int List(const Arguments& a) {
   const auto dictionary = OpenMainDictionary(a.positional[1], error);
   if (!dictionary)
     return Fail(error);
-  std::vector<std::string> words;
-  if (!SortedWords(*dictionary, a.positional[1], words))
-    return 1;
   std::string out;
-  for (const std::string& word : words) {
-    out += ForOutput(word, a.encoding);
-    out += '\n';
+  if (a.levels) {
+    std::vector<std::pair<std::string, unsigned>> entries;
+    if (!WordsWithLevels(*dictionary, a.positional[1], entries))
+      return 1;
+    for (const auto& [word, level] : entries) {
+      out += ForOutput(word, a.encoding);
+      out += '\t';
+      out += level == 0 ? std::string("-") : std::to_string(kCommonnessLevels[level - 1]);
+      out += '\n';
+    }
+  } else {
+    std::vector<std::string> words;
+    if (!SortedWords(*dictionary, a.positional[1], words))
+      return 1;
+    for (const std::string& word : words) {
+      out += ForOutput(word, a.encoding);
+      out += '\n';
+    }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
@@ -217,6 +305,13 @@ int Info(const Arguments& a) {
   std::printf("inner nodes     %zu with chunk, %zu with final letters, %zu with children (%zu sequential)\n",
               stats.withChunk, stats.withFinals, stats.withChildren, stats.sequential);
   std::printf("words           %zu (%.2f bytes a word)\n", words, words ? double(total) / double(words) : 0.0);
+  const std::string sidePath = CommonnessFilePath(std::string_view(a.positional[1]));
+  const CommonnessFileState side =
+      ReadCommonnessFileState(*dictionary, a.positional[1], static_cast<std::uint32_t>(words));
+  std::printf("commonness      %s: %s", sidePath.c_str(), DescribeCommonnessStatus(side.status));
+  if (side.status == CommonnessTable::Status::Loaded)
+    std::printf(", %u of %zu words with a level", side.levelled, words);
+  std::printf("\n");
   return 0;
 }
 

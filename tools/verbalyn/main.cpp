@@ -13,10 +13,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: verbalyn list [OPTIONS] [FILE...]     misspelled words, one a line\n"
-    "       verbalyn suggest [OPTIONS] WORD...    suggestions as the correction menu shows them\n"
+    "       verbalyn suggest [OPTIONS] WORD...    up to six suggestions, the likeliest first\n"
     "       verbalyn pipe [OPTIONS]               the ispell pipe protocol (also: verbalyn -a)\n"
     "       verbalyn -l [OPTIONS]                 list, as ispell -l\n"
-    "       verbalyn check [-d DICT] [-p USERDICT] FILE   correct FILE word by word, as the phone does\n"
+    "       verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n"
+    "                                             correct FILE word by word, as the phone does\n"
     "       verbalyn dict build|list|verify|info  main dictionary files\n"
     "       verbalyn languages [--select NAME]    the languages of the settings; choose the current one\n"
     "       verbalyn device [--port N] [--data DIR]   the phone with Verbalyn on it, at http://127.0.0.1:N/\n"
@@ -28,6 +29,9 @@ constexpr const char* kUsage =
     "           (defaults from the settings: at first caps, numbers and addresses ignored,\n"
     "           Roman numerals checked)\n"
     "         --encoding utf-8|latin1   text encoding (default utf-8)\n"
+    "         --suggestions ranked|fixed   suggest, pipe, check: the likeliest corrections first,\n"
+    "           by the dictionary's .vlc of word frequencies where it has one (default), or the\n"
+    "           suggestion generator's fixed order\n"
     "         --fail   list: exit 1 when any word is misspelled\n"
     "         --help, --version, -v, -vv\n";
 

@@ -37,6 +37,8 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     std::cerr << "verbalyn: " << error << "\n";
     return 2;
   }
+  // No word about an unusable commonness file here: editors read standard error with the
+  // answers, and Emacs refuses a banner that comes with another line in one read.
   out << IspellBanner() << "\n" << std::flush;
   bool terse = false;
   std::string line;

@@ -132,6 +132,8 @@ std::vector<std::string> Speller::Suggest(std::string_view word) {
   const std::size_t length = std::min(word.size(), sizeof buffer - 2);
   std::memcpy(buffer, word.data(), length);
   buffer[length] = 0;
+  if (options_.rankedSuggestions)
+    return SuggestRanked(buffer);
   for (int more = SC_SpellSuggest(handle_, buffer); more != 0; more = SC_SpellSuggest(handle_, buffer)) {
     const std::string suggestion(buffer);
     if (std::find(suggestions.begin(), suggestions.end(), suggestion) == suggestions.end()) {
@@ -140,6 +142,20 @@ std::vector<std::string> Speller::Suggest(std::string_view word) {
         break;
     }
     buffer[0] = 0; // an empty text asks for the next one
+  }
+  return suggestions;
+}
+
+std::vector<std::string> Speller::SuggestRanked(const char* word) {
+  std::vector<std::string> suggestions;
+  char list[kMaxSuggestions * 256];
+  const int count = SC_SpellSuggestRanked(handle_, word, list, sizeof list, static_cast<int>(kMaxSuggestions));
+  const char* next = list;
+  for (int i = 0; i < count; ++i) {
+    std::string suggestion(next);
+    next += suggestion.size() + 1;
+    if (std::find(suggestions.begin(), suggestions.end(), suggestion) == suggestions.end())
+      suggestions.push_back(std::move(suggestion));
   }
   return suggestions;
 }

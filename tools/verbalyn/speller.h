@@ -16,6 +16,7 @@ struct SpellerOptions {
   bool ignoreNumbers = true;
   bool ignoreAddresses = true;
   bool ignoreRoman = false;
+  bool rankedSuggestions = true; // false: the suggestion generator's fixed order
 };
 
 // One word the engine could not accept, in a text of ISO 8859-1 bytes.
@@ -40,7 +41,7 @@ public:
   // longer than the engine's 16-bit offsets reach it in pieces cut between tokens.
   template <typename Found> void Check(std::string_view text, Found&& found);
 
-  // Up to six distinct suggestions for `word`, in the generator's order.
+  // Up to six distinct suggestions for `word`: ranked, best first, or in the generator's order.
   std::vector<std::string> Suggest(std::string_view word);
 
   // The user dictionary and the skip list of the session.
@@ -54,6 +55,7 @@ private:
   void CheckPiece(std::size_t base, std::vector<Misspelling>& out);
   bool Reopen(std::string& error);
   bool BindUserDictionary();
+  std::vector<std::string> SuggestRanked(const char* word);
 
   void* handle_ = nullptr;
   SpellerOptions options_;

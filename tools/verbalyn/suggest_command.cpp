@@ -1,7 +1,8 @@
-// `verbalyn suggest WORD...`: each word with the suggestions the correction menu would show.
+// `verbalyn suggest WORD...`: each word with its suggestions, or "correct".
 #include <iostream>
 
 #include "tools/verbalyn/check_commands.h"
+#include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/engine_text.h"
 
 namespace verbalyn::tools {
@@ -17,6 +18,8 @@ int RunSuggest(const CheckOptions& options) {
     std::cerr << "verbalyn: " << error << "\n";
     return 2;
   }
+  if (options.speller.rankedSuggestions)
+    WarnOfUnusableCommonness(options.speller.dictionaryPath, std::cerr);
   for (const std::string& operand : options.operands) {
     TextEncoding encoding;
     const std::string text = ToEngineText(operand, options.encoding, &encoding);
