@@ -52,7 +52,9 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
     const std::uint8_t letter = root.bytes[i];
     const std::size_t subtree = decoder_.RootSubtree(letter);
     const std::uint32_t end = numbered ? number_ + CountOf(subtree) : 0;
-    const unsigned edits = std::min(Fold(letter) == typed_[1] ? budget.edits : budget.editsOtherFirstLetter, band_);
+    const unsigned char first = Fold(letter);
+    const bool likely = first == typed_[1] || (first >= 'a' && first <= 'z' && ((budget.alsoFirstLetters >> (first - 'a')) & 1u));
+    const unsigned edits = std::min(likely ? budget.edits : budget.editsOtherFirstLetter, band_);
     const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(subtree) : WordNumbering::Lengths{};
     if (subtree != kNoNode && Push(letter, 0, rest) <= edits)
       Walk(subtree, 1, edits);

@@ -33,6 +33,7 @@ struct WalkBudget {
   unsigned edits = 2;
   unsigned editsOtherFirstLetter = 1; // in branches whose first letter is not the typed one
   std::size_t maxRows = 12000;        // rows computed before the walk gives up
+  std::uint32_t alsoFirstLetters = 0; // a to z from bit 0: other first letters that keep `edits`
 };
 
 class CandidateWalk {

@@ -158,6 +158,20 @@ bool WeightedDistance::Prepare(const unsigned char* typed, std::size_t length) {
   return true;
 }
 
+std::uint32_t WeightedDistance::RuleFirstLetters() const {
+  std::uint32_t letters = 0;
+  for (std::size_t j = 0; j <= length_; ++j) {
+    for (unsigned k = 0; k < ruleCountAt_[j]; ++k) {
+      const PreparedRule& rule = rules_[rulesAt_[j][k]];
+      const unsigned char first = rule.meant.length > 0 ? rule.meant.text[0] : 0;
+      // Only a rule that takes the typed word's beginning can change its first letter.
+      if (rule.typed.length == j && rule.typed.length > 0 && IsLower(first))
+        letters |= 1u << (first - 'a');
+    }
+  }
+  return letters;
+}
+
 float WeightedDistance::Measure(const unsigned char* meant, std::size_t m, float limit) {
   if (m == 0 || m > kMaxLength || length_ == 0)
     return kUnreachable;

@@ -56,6 +56,9 @@ public:
   // The cheapest edits from `meant` to the prepared word; kUnreachable when `meant` is empty or
   // longer than kMaxLength. Stops early with a value above `limit` once no path can stay under it.
   float Measure(const unsigned char* meant, std::size_t length, float limit = kUnreachable);
+  // The first letters, a to z as bits from bit 0, that rules applying at the start of the
+  // prepared word give the meant word ("ph" for a typed "f...").
+  std::uint32_t RuleFirstLetters() const;
 
   // One side of a rule, its anchors taken off.
   struct RuleSide {

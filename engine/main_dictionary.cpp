@@ -1,6 +1,7 @@
 // Loading a main dictionary image and walking its letter tree.
 #include "engine/main_dictionary.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -153,6 +154,8 @@ unsigned short MainDictionary::Load() {
 
 unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std::size_t size) {
   Unload();
+  static std::atomic<std::uint64_t> images{0};
+  imageStamp_ = ++images;
   if (!block || size < kDictionaryHeaderSize)
     return SC_ERR_MAIN_DICT;
   const std::uint8_t* sets = block.get() + kDictionaryHeaderSize;

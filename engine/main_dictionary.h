@@ -67,6 +67,9 @@ public:
 
   // The whole loaded image; empty when not loaded.
   std::span<const std::uint8_t> Image() const { return {image_.get(), imageSize_}; }
+  // Different for every image any dictionary of this process has taken in, so that tables made
+  // for one image are never used for another, even at a reused address.
+  std::uint64_t ImageStamp() const { return imageStamp_; }
 
   // Size in bytes of the node area, and of the whole image; 0 when not loaded.
   std::size_t NodeAreaSize() const { return nodeAreaSize_; }
@@ -114,6 +117,7 @@ private:
 
   std::unique_ptr<std::uint8_t[]> image_;
   std::size_t imageSize_ = 0;
+  std::uint64_t imageStamp_ = 0;
   const std::uint8_t* imageEnd_ = nullptr;
   std::size_t nodeAreaSize_ = 0;
   // Header, chunk, final-letter and child-letter fields: the most a node holds before its

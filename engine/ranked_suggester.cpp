@@ -20,6 +20,7 @@ constexpr RankingWeights kWeights = {
     1.0f,                                                         // userWordPrior
     4.0f,                                                         // priorWithoutTable
     0.5f,                                                         // splitCost
+    1.0f,                                                         // unjustifiedCapitals
 };
 
 std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
@@ -89,7 +90,7 @@ private:
 };
 
 RankedSuggester::RankedSuggester(const MainDictionary& dictionary)
-    : dictionary_(dictionary), weights_(kWeights), walk_(dictionary, &numbering_), distance_(DefaultErrorModel()) {}
+    : dictionary_(dictionary), imageStamp_(dictionary.ImageStamp()), weights_(kWeights), walk_(dictionary, &numbering_), distance_(DefaultErrorModel()) {}
 
 std::unique_ptr<RankedSuggester> RankedSuggester::Create(const MainDictionary& dictionary) {
   std::unique_ptr<RankedSuggester> suggester(new (std::nothrow) RankedSuggester(dictionary));
@@ -122,8 +123,10 @@ void RankedSuggester::Consider(const unsigned char* stored, std::size_t length, 
   const int storedClass = MainDictionary::FoldWord(stored, scratch_);
   if (IsBlockedWord(scratch_))
     return;
+  // Capitals the typed word does not have cost a little: "Tuesday" for "tuesdey" is likely,
+  // "Paris" for "pariss" less so than "parish".
   if (CompareCaseBlind(scratch_, folded_) != 0 && !CapitalsAllowed(storedClass, caseClass_))
-    return;
+    prior += weights_.unjustifiedCapitals;
   const float limit = (Threshold() - prior) / weights_.editWeight;
   if (limit < 0.0f)
     return;
@@ -224,8 +227,8 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   Collector collector(*this);
   for (unsigned edits = length_ >= 8 ? 3 : 2;; --edits) {
     keptCount_ = 0;
-    const bool done = walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), 12000}, collector);
-    if (done || edits == 1)
+    const WalkBudget budget{edits, std::min(edits, 1u), 12000, distance_.RuleFirstLetters()};
+    if (walk_.Run(folded_, budget, collector) || edits == 1)
       break;
   }
   ConsiderWordList(engine.userDictionary.get());

@@ -26,6 +26,7 @@ struct RankingWeights {
   float userWordPrior;         // words of the user dictionary and the skip list
   float priorWithoutTable;     // every word, when the dictionary has no commonness table
   float splitCost;             // the space that splits a word in two, in error-model units
+  float unjustifiedCapitals;   // a stored capital the typed word does not have
 };
 
 const RankingWeights& DefaultRankingWeights();
@@ -40,7 +41,9 @@ public:
   // when memory runs out.
   static std::unique_ptr<RankedSuggester> Create(const MainDictionary& dictionary);
 
-  bool IsFor(const MainDictionary& dictionary) const { return &dictionary == &dictionary_; }
+  bool IsFor(const MainDictionary& dictionary) const {
+    return &dictionary == &dictionary_ && dictionary.ImageStamp() == imageStamp_;
+  }
   CommonnessTable::Status CommonnessStatus() const { return commonnessStatus_; }
 
   // Up to `maxCount` suggestions for `typed` (at most 25 characters), best first, each
@@ -66,6 +69,7 @@ private:
   float Threshold() const;
 
   const MainDictionary& dictionary_;
+  std::uint64_t imageStamp_;
   const RankingWeights& weights_;
   WordNumbering numbering_;
   CommonnessTable commonness_;
