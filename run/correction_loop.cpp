@@ -52,6 +52,45 @@ void AppendIgnoreCommands(HMENU menu) {
   AppendCommand(menu, MF_STRING, kAddCommand, LoadText(141));
 }
 
+// The generator's suggestions: distinct ones only, and the generator is asked no further once
+// six are in. Answers how many were appended.
+int AppendGeneratedSuggestions(HMENU menu, void* engine, const char* word) {
+  char suggestions[kMaxSuggestions][kSuggestionCapacity] = {};
+  int count = 0;
+  char buffer[kSuggestionCapacity] = {};
+  std::strncpy(buffer, word, kSuggestionCapacity - 1);
+  while (count < kMaxSuggestions && SC_SpellSuggest(engine, buffer) != 0) {
+    buffer[kSuggestionCapacity - 1] = 0;
+    const bool seen = std::any_of(suggestions, suggestions + count,
+                                  [&](const char* s) { return std::strcmp(s, buffer) == 0; });
+    if (!seen) {
+      std::strcpy(suggestions[count], buffer);
+      AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(buffer));
+      ++count;
+    }
+    buffer[0] = 0;
+  }
+  return count;
+}
+
+// The ranked suggester's best six, in its order; each is shown once, as the generator's are.
+// The call gives them in the typed word's capitalisation and with its final period already.
+int AppendRankedSuggestions(HMENU menu, void* engine, const char* word) {
+  char list[kMaxSuggestions * kSuggestionCapacity] = {};
+  const int found = SC_SpellSuggestRanked(engine, word, list, static_cast<int>(sizeof list), kMaxSuggestions);
+  const char* shown[kMaxSuggestions] = {};
+  int count = 0;
+  const char* next = list;
+  for (int i = 0; i < found && count < kMaxSuggestions; ++i, next += std::strlen(next) + 1) {
+    if (std::any_of(shown, shown + count, [&](const char* s) { return std::strcmp(s, next) == 0; }))
+      continue;
+    shown[count] = next;
+    AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(next));
+    ++count;
+  }
+  return count;
+}
+
 } // namespace
 
 int SpellRun::Run(HWND window) {
@@ -138,22 +177,8 @@ UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
   if (menu == nullptr)
     return kIgnoreCommand;
   AppendTitle(menu, word);
-  // Suggestions: distinct ones only, and the generator is asked no further once six are in.
-  char suggestions[kMaxSuggestions][kSuggestionCapacity] = {};
-  int count = 0;
-  char buffer[kSuggestionCapacity] = {};
-  std::strncpy(buffer, word, kSuggestionCapacity - 1);
-  while (count < kMaxSuggestions && SC_SpellSuggest(engine, buffer) != 0) {
-    buffer[kSuggestionCapacity - 1] = 0;
-    const bool seen = std::any_of(suggestions, suggestions + count,
-                                  [&](const char* s) { return std::strcmp(s, buffer) == 0; });
-    if (!seen) {
-      std::strcpy(suggestions[count], buffer);
-      AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(buffer));
-      ++count;
-    }
-    buffer[0] = 0;
-  }
+  const int count = rankedSuggestions ? AppendRankedSuggestions(menu, engine, word)
+                                      : AppendGeneratedSuggestions(menu, engine, word);
   if (count == 0)
     AppendCommand(menu, MF_GRAYED, kIgnoreCommand, LoadText(140));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);

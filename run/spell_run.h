@@ -24,7 +24,8 @@ inline constexpr int kMaxSuggestions = 6;
 
 class SpellRun {
 public:
-  // Takes the option bits, checkAll and the current language's dictionary paths from `settings`;
+  // Takes the option bits, checkAll, rankedSuggestions and the current language's dictionary
+  // paths from `settings`;
   // messages about a run that cannot start go to `owner`.
   SpellRun(SpellSettings& settings, HWND owner);
   virtual ~SpellRun();
@@ -59,6 +60,7 @@ public:
   std::uint32_t options = SC_OPT_DEFAULT;
   void* engine = nullptr;
   std::int32_t checkAll = 0;
+  bool rankedSuggestions = false; // the menu's suggestions come from SC_SpellSuggestRanked
   std::int32_t lineHeight = 20;
   std::uint32_t scanned = 0;
   std::int32_t lengthDelta = 0;
