@@ -25,8 +25,7 @@ inline constexpr int kMaxSuggestions = 6;
 class SpellRun {
 public:
   // Takes the option bits, checkAll, rankedSuggestions and the current language's dictionary
-  // paths from `settings`;
-  // messages about a run that cannot start go to `owner`.
+  // paths from `settings`; messages about a run that cannot start go to `owner`.
   SpellRun(SpellSettings& settings, HWND owner);
   virtual ~SpellRun();
   SpellRun(const SpellRun&) = delete;
