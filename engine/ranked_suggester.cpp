@@ -117,7 +117,7 @@ float RankedSuggester::Threshold() const {
   return keptCount_ < wanted_ ? WeightedDistance::kUnreachable : kept_[keptCount_ - 1].score;
 }
 
-void RankedSuggester::Consider(const unsigned char* stored, std::size_t length, float prior) {
+void RankedSuggester::Consider(const unsigned char* stored, std::size_t length, float prior, float costLimit) {
   if (length == 0 || length > WeightedDistance::kMaxLength)
     return;
   const int storedClass = MainDictionary::FoldWord(stored, scratch_);
@@ -127,7 +127,7 @@ void RankedSuggester::Consider(const unsigned char* stored, std::size_t length, 
   // "Paris" for "pariss" less so than "parish".
   if (CompareCaseBlind(scratch_, folded_) != 0 && !CapitalsAllowed(storedClass, caseClass_))
     prior += weights_.unjustifiedCapitals;
-  const float limit = (Threshold() - prior) / weights_.editWeight;
+  const float limit = std::min(costLimit, (Threshold() - prior) / weights_.editWeight);
   if (limit < 0.0f)
     return;
   const float cost = distance_.Measure(scratch_, length, limit);
@@ -177,7 +177,7 @@ void RankedSuggester::ConsiderWordList(const WordList* list) {
     const std::size_t length = BoundedLength(entry, WeightedDistance::kMaxLength);
     // Nothing three letters longer or shorter than the typed word is near enough.
     if (length + 3 >= length_ && length <= length_ + 3)
-      Consider(entry, length, weights_.userWordPrior);
+      Consider(entry, length, weights_.userWordPrior, listCostLimit_);
   }
 }
 
@@ -225,12 +225,16 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   // Longer words have room for more mistakes; a walk that grows too large is run again with a
   // smaller budget, so that no word is slow.
   Collector collector(*this);
-  for (unsigned edits = length_ >= 8 ? 3 : 2;; --edits) {
+  unsigned edits = length_ >= 8 ? 3 : 2;
+  for (;; --edits) {
     keptCount_ = 0;
     const WalkBudget budget{edits, std::min(edits, 1u), 12000, distance_.RuleFirstLetters()};
     if (walk_.Run(folded_, budget, collector) || edits == 1)
       break;
   }
+  // The walk keeps to its budget in edits; the lists' words keep to as many of the dearest
+  // single edits.
+  listCostLimit_ = static_cast<float>(edits) * DefaultErrorModel().costs.substitution;
   ConsiderWordList(engine.userDictionary.get());
   ConsiderWordList(engine.skipList.get());
   ConsiderSplits();

@@ -60,7 +60,8 @@ private:
 
   explicit RankedSuggester(const MainDictionary& dictionary);
   // Scores one candidate, stored as `stored`, and keeps it when it ranks.
-  void Consider(const unsigned char* stored, std::size_t length, float prior);
+  void Consider(const unsigned char* stored, std::size_t length, float prior,
+                float costLimit = WeightedDistance::kUnreachable);
   void Keep(const unsigned char* text, float score);
   void ConsiderWordList(const WordList* list);
   void ConsiderSplits();
@@ -85,6 +86,7 @@ private:
   Kept kept_[kMaxKept] = {};
   std::size_t keptCount_ = 0;
   std::size_t wanted_ = 0;
+  float listCostLimit_ = 0.0f;
   unsigned char scratch_[kTextRoom] = {};
 };
 

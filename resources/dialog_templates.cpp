@@ -24,6 +24,7 @@ const DialogItemTemplate kOptions[] = {
     {u"BUTTON", u"Ignore words with numbers", 1008, kCheckBox, 0, 5, 53, 124, 10},
     {u"BUTTON", u"Ignore Internet addresses", 1009, kCheckBox, 0, 5, 65, 124, 10},
     {u"BUTTON", u"Always check entire document", 1010, kCheckBox, 0, 5, 77, 124, 10},
+    {u"BUTTON", u"Best suggestions first", 1011, kCheckBox, 0, 5, 89, 124, 10},
 };
 
 // 175: the language's dictionaries.
@@ -79,7 +80,7 @@ const DialogItemTemplate kDownload[] = {
 };
 
 const DLGTEMPLATE kDialogs[] = {
-    {176, 0, 0, u"Verbalyn Options", u"Tahoma", 9, 0, 0, 142, 90, kOptions},
+    {176, 0, 0, u"Verbalyn Options", u"Tahoma", 9, 0, 0, 142, 102, kOptions},
     {175, 0, 0, u"Verbalyn", u"Tahoma", 9, 0, 0, 119, 75, kLanguageDictionaries},
     {173, 0, 0, u"User Dictionary", u"Tahoma", 9, 0, 0, 119, 81, kUserDictionary},
     {174, 0, 0, u"Verbalyn", u"Tahoma", 9, 0, 0, 126, 38, kAddWord},

@@ -51,6 +51,45 @@ void AppendIgnoreCommands(HMENU menu) {
   AppendCommand(menu, MF_STRING, kAddCommand, LoadText(141));
 }
 
+// The generator's suggestions: distinct ones only, and the generator is asked no further once
+// six are in. Answers how many were appended.
+int AppendGeneratedSuggestions(HMENU menu, void* engine, const char* word) {
+  char suggestions[kMaxSuggestions][kSuggestionCapacity] = {};
+  int count = 0;
+  char buffer[kSuggestionCapacity] = {};
+  std::strncpy(buffer, word, kSuggestionCapacity - 1);
+  while (count < kMaxSuggestions && SC_SpellSuggest(engine, buffer) != 0) {
+    buffer[kSuggestionCapacity - 1] = 0;
+    const bool seen = std::any_of(suggestions, suggestions + count,
+                                  [&](const char* s) { return std::strcmp(s, buffer) == 0; });
+    if (!seen) {
+      std::strcpy(suggestions[count], buffer);
+      AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(buffer));
+      ++count;
+    }
+    buffer[0] = 0;
+  }
+  return count;
+}
+
+// The ranked suggester's best six, in its order; each is shown once, as the generator's are.
+// The call gives them in the typed word's capitalisation and with its final period already.
+int AppendRankedSuggestions(HMENU menu, void* engine, const char* word) {
+  char list[kMaxSuggestions * kSuggestionCapacity] = {};
+  const int found = SC_SpellSuggestRanked(engine, word, list, static_cast<int>(sizeof list), kMaxSuggestions);
+  const char* shown[kMaxSuggestions] = {};
+  int count = 0;
+  const char* next = list;
+  for (int i = 0; i < found && count < kMaxSuggestions; ++i, next += std::strlen(next) + 1) {
+    if (std::any_of(shown, shown + count, [&](const char* s) { return std::strcmp(s, next) == 0; }))
+      continue;
+    shown[count] = next;
+    AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(next));
+    ++count;
+  }
+  return count;
+}
+
 } // namespace
 
 int SpellRun::Run(HWND window) {
@@ -137,10 +176,8 @@ UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
   if (menu == nullptr)
     return kIgnoreCommand;
   AppendTitle(menu, word);
-  char suggestions[kMaxSuggestions][kSuggestionCapacity] = {};
-  const int count = Suggestions(word, suggestions);
-  for (int i = 0; i < count; ++i)
-    AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(i), Widen(suggestions[i]));
+  const int count = rankedSuggestions ? AppendRankedSuggestions(menu, engine, word)
+                                      : AppendGeneratedSuggestions(menu, engine, word);
   if (count == 0)
     AppendCommand(menu, MF_GRAYED, kIgnoreCommand, LoadText(140));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -183,32 +220,6 @@ UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
   return command;
 }
 
-int SpellRun::Suggestions(const char* word, char (&suggestions)[kMaxSuggestions][kSuggestionCapacity]) {
-  int count = 0;
-  auto offer = [&](const char* suggestion) {
-    const bool seen = std::any_of(suggestions, suggestions + count,
-                                  [&](const char* s) { return std::strcmp(s, suggestion) == 0; });
-    if (!seen)
-      std::strncpy(suggestions[count++], suggestion, kSuggestionCapacity - 1);
-  };
-  if (rankedSuggestions) {
-    char list[kMaxSuggestions * kSuggestionCapacity] = {};
-    const int ranked = SC_SpellSuggestRanked(engine, word, list, sizeof list, kMaxSuggestions);
-    const char* next = list;
-    for (int i = 0; i < ranked; ++i, next += std::strlen(next) + 1)
-      offer(next);
-    return count;
-  }
-  // Distinct ones only, and the generator is asked no further once six are in.
-  char buffer[kSuggestionCapacity] = {};
-  std::strncpy(buffer, word, kSuggestionCapacity - 1);
-  while (count < kMaxSuggestions && SC_SpellSuggest(engine, buffer) != 0) {
-    buffer[kSuggestionCapacity - 1] = 0;
-    offer(buffer);
-    buffer[0] = 0;
-  }
-  return count;
-}
 
 SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {
   char word[kSuggestionCapacity] = {};

@@ -57,6 +57,7 @@ SpellRun::SpellRun(SpellSettings& settings, HWND ownerWindow) : owner(ownerWindo
   if (settings.ignoreRoman)
     options |= SC_OPT_IGNORE_ROMAN;
   checkAll = static_cast<std::int32_t>(settings.checkAll);
+  rankedSuggestions = settings.rankedSuggestions != 0;
   mainDictPath = settings.MainDictionaryPath();
   userDictPath = settings.UserDictionaryPath();
   scb = std::make_unique<SCB>();

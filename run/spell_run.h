@@ -25,8 +25,8 @@ inline constexpr int kSuggestionCapacity = 260;
 
 class SpellRun {
 public:
-  // Takes the option bits, checkAll and the current language's dictionary paths from `settings`;
-  // messages about a run that cannot start go to `owner`.
+  // Takes the option bits, checkAll, rankedSuggestions and the current language's dictionary
+  // paths from `settings`; messages about a run that cannot start go to `owner`.
   SpellRun(SpellSettings& settings, HWND owner);
   virtual ~SpellRun();
   SpellRun(const SpellRun&) = delete;
@@ -60,6 +60,7 @@ public:
   std::uint32_t options = SC_OPT_DEFAULT;
   void* engine = nullptr;
   std::int32_t checkAll = 0;
+  bool rankedSuggestions = false; // the menu's suggestions come from SC_SpellSuggestRanked
   std::int32_t lineHeight = 20;
   std::uint32_t scanned = 0;
   std::int32_t lengthDelta = 0;
@@ -78,16 +79,11 @@ public:
   bool cancelled = false;
   std::int32_t inkShift = 0;
   bool isInkControl = false;
-  // The menus offer the engine's ranked suggestions, best first, instead of the generator's
-  // fixed order (the phone's).
-  bool rankedSuggestions = false;
 
 private:
   enum class Pass { Next, EndRun };
   Pass CorrectWord(std::uint32_t wordStart);
   UINT ShowMenus(const char* word, std::uint32_t wordStart);
-  // Up to kMaxSuggestions distinct suggestions for `word`, in the order the run offers them.
-  int Suggestions(const char* word, char (&suggestions)[kMaxSuggestions][kSuggestionCapacity]);
   Pass EndOfRegion();
   void EndRun();
 

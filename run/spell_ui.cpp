@@ -26,11 +26,12 @@ void Append(LPWSTR buffer, LPCWSTR text) {
 
 } // namespace
 
-BOOL verbalyn::SpellCheckWindow(HWND target, HWND owner, bool rankedSuggestions) {
+BOOL verbalyn::SpellCheckWindow(HWND target, HWND owner, std::optional<bool> rankedSuggestions) {
   std::unique_ptr<SpellRun> run(new (std::nothrow) SpellRun(ProcessSettings(), owner));
   if (run == nullptr)
     return FALSE;
-  run->rankedSuggestions = rankedSuggestions;
+  if (rankedSuggestions)
+    run->rankedSuggestions = *rankedSuggestions;
   run->Run(target);
   if (!run->cancelled) {
     verbalyn::ShowMessage(owner, kCompletedString, verbalyn::kInfoBox);

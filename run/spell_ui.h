@@ -3,6 +3,8 @@
 // C linkage, so that a program written in C can call them by these names.
 #pragma once
 
+#include <optional>
+
 #include "engine/verbalyn_engine.h"
 #include "platform/types.h"
 
@@ -40,7 +42,8 @@ VERBALYN_EXPORT int SpellUI_IsUsingClipboard();
 namespace verbalyn {
 // SpellUI_SpellCheck for the code linked with it (the verbalyn command, the notify window):
 // by this name a call can never reach another copy of the calls that libverbalyn.so offers.
-// `rankedSuggestions` has the menus offer the ranked suggestions (see SpellRun).
-BOOL SpellCheckWindow(HWND target, HWND owner, bool rankedSuggestions = false);
+// `rankedSuggestions`, when given, decides whether the menus offer the ranked suggestions (see
+// SpellRun) in place of the "Best suggestions first" setting.
+BOOL SpellCheckWindow(HWND target, HWND owner, std::optional<bool> rankedSuggestions = std::nullopt);
 } // namespace verbalyn
 #endif

@@ -44,7 +44,7 @@ struct CheckBox {
 constexpr CheckBox kCheckBoxes[] = {
     {1006, &SpellSettings::ignoreCaps},    {1007, &SpellSettings::ignoreRoman},
     {1008, &SpellSettings::ignoreNumbers}, {1009, &SpellSettings::ignoreAddresses},
-    {1010, &SpellSettings::checkAll},
+    {1010, &SpellSettings::checkAll},      {1011, &SpellSettings::rankedSuggestions},
 };
 
 SpellSettings& SettingsOf(HWND dialog) {

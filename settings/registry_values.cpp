@@ -50,6 +50,15 @@ void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field) {
     field = value;
 }
 
+DWORD ReadFlagValue(HKEY key, LPCWSTR name) {
+  DWORD value = 0;
+  DWORD type = REG_NONE;
+  DWORD size = sizeof(value);
+  const bool read =
+      RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS;
+  return read && type == REG_DWORD && size == sizeof(value) && value == 1 ? 1 : 0;
+}
+
 bool CopyWhole(LPWSTR buffer, int capacity, std::u16string_view text) {
   if (capacity <= 0 || text.size() >= static_cast<std::size_t>(capacity))
     return false;

@@ -18,6 +18,9 @@ bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text);
 bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity);
 // Reads a 4-byte value into `field`; a value that is missing or of another size leaves it as it is.
 void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field);
+// An option that is off unless set: 1 for a REG_DWORD holding 1, 0 when the value is missing or
+// of another type, size or number.
+DWORD ReadFlagValue(HKEY key, LPCWSTR name);
 // Copies `text` into `buffer` of `capacity` units when it fits whole with its terminator; false,
 // with `buffer` untouched, when it would be cut.
 bool CopyWhole(LPWSTR buffer, int capacity, std::u16string_view text);

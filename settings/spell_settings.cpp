@@ -129,6 +129,7 @@ bool SpellSettings::Load() {
   ReadDwordValue(key, u"CheckAll", checkAll);
   ReadDwordValue(key, u"IgnoreRoman", ignoreRoman);
   ReadDwordValue(key, u"ShowMainDlg", showMainDlg);
+  rankedSuggestions = ReadFlagValue(key, u"RankedSuggestions");
   RegCloseKey(key);
   LoadLanguages();
   return true;
@@ -253,9 +254,13 @@ bool SpellSettings::Save() {
   const struct {
     LPCWSTR name;
     DWORD value;
-  } options[] = {{u"IgnoreNumbers", ignoreNumbers},     {u"IgnoreCaps", ignoreCaps},
-                 {u"IgnoreAddresses", ignoreAddresses}, {u"CheckAll", checkAll},
-                 {u"IgnoreRoman", ignoreRoman},         {u"ShowMainDlg", showMainDlg}};
+  } options[] = {{u"IgnoreNumbers", ignoreNumbers},
+                 {u"IgnoreCaps", ignoreCaps},
+                 {u"IgnoreAddresses", ignoreAddresses},
+                 {u"CheckAll", checkAll},
+                 {u"IgnoreRoman", ignoreRoman},
+                 {u"ShowMainDlg", showMainDlg},
+                 {u"RankedSuggestions", rankedSuggestions}};
   bool allWritten = true;
   for (const auto& option : options) {
     if (RegSetValueExW(key, option.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&option.value),

@@ -48,14 +48,15 @@ public:
   // at once. False, and nothing changes, when no entry has that name.
   bool SelectLanguage(LPCWSTR name);
   // Reads the options and rebuilds the catalogue. False, with nothing changed, when the settings
-  // key does not exist. Options missing from the registry keep their values in memory.
+  // key does not exist. Options missing from the registry keep their values in memory, except
+  // rankedSuggestions: on only for a REG_DWORD of 1, off when missing or anything else.
   bool Load();
   // Adds `entry` to the catalogue in its sorted place and writes its subkey at once, so that other
   // programs reading the registry see it too; the current language stays current. An empty
   // catalogue first gets the English entry it stands for, as the next start would make it. False,
   // and the entry not added, when its subkey cannot be written.
   bool AddLanguage(std::unique_ptr<LanguageEntry> entry);
-  // Writes the six options, `Language` and every entry. True only if all six options were
+  // Writes the seven options, `Language` and every entry. True only if all seven options were
   // written; the catalogue is written even when they were not. Deletes nothing.
   bool Save();
 
@@ -66,6 +67,7 @@ public:
   DWORD useClipboard = 0; // the host program's clipboard mode; not kept
   DWORD checkAll = 1;
   DWORD showMainDlg = 1;
+  DWORD rankedSuggestions = 0; // the correction menu shows the ranked suggester's list
   HFONT displayFont = nullptr; // bold system font of the language name in the dictionaries dialog
   std::vector<std::unique_ptr<LanguageEntry>> languages; // sorted by display name, case ignored
   int languageCount = 0;

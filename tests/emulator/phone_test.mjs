@@ -6,10 +6,13 @@
 //   2. opens Options, Download Dictionaries, downloads French from the device's own catalogue and
 //      finds it in the spelling options' language list;
 //   3. sends the page's endpoints requests the page never sends, which are refused and change
-//      nothing.
+//      nothing;
+//   4. (ranked, run on its own) ticks "Best suggestions first" in the spelling options, types
+//      "acomodate", two edits from "accommodate", and takes the first suggestion Spell offers.
 // A screenshot of every step is kept in the artefacts folder.
 //
-// usage: node phone_test.mjs --verbalyn PATH [--artifacts DIR]
+// usage: node phone_test.mjs --verbalyn PATH [--artifacts DIR] [--flows NAME,...]
+// The flows are spell, bad-requests, download (the default, in that order) and ranked.
 // Exit codes: 0 passed, 1 failed, 77 skipped (no chromium, or playwright-core not installed).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -17,7 +20,7 @@ import os from "node:os";
 import path from "node:path";
 
 function options() {
-  const given = { artifacts: "emulator-artifacts" };
+  const given = { artifacts: "emulator-artifacts", flows: "spell,bad-requests,download" };
   const args = process.argv.slice(2);
   for (let i = 0; i < args.length; i += 2) {
     const name = args[i].replace(/^--/, "");
@@ -223,6 +226,57 @@ async function downloadFlow(phone, dictionaries) {
   await phone.shot("languages");
 }
 
+// The options window's Spelling Options, from the notes.
+async function openSpellingOptions(phone) {
+  const keyboard = phone.page.keyboard;
+  await phone.longPress();
+  await keyboard.press("ArrowDown");
+  await keyboard.press("Enter"); // Options
+  await phone.waitFor("the options", (t) => /Dialog id=0 "Verbalyn Options"\n\s+Static id=\d+ "To access Verbalyn/.test(t));
+  await keyboard.press("F2"); // Menu
+  await phone.waitFor("the options menu", (t) => t.includes('"Spelling Options | Download Dictionaries |'));
+  await keyboard.press("Enter"); // Spelling Options, the first item
+  return phone.waitFor("the spelling options", (t) => t.includes('"Current Language:"'));
+}
+
+async function rankedFlow(phone) {
+  console.log("best suggestions first: a misspelling two edits away corrected by the first suggestion");
+  const keyboard = phone.page.keyboard;
+  const box = (state) => new RegExp('Button id=\\d+ "Best suggestions first" ' + state);
+  await phone.waitFor("the notes", (t) => /Edit id=100 "" sel=0,0 focus/.test(t));
+  const options = await openSpellingOptions(phone);
+  check(box("unchecked").test(options), "the box is not there, unticked:\n" + options);
+  // Down from the language list past the five boxes above it.
+  for (let i = 0; i < 6; ++i) await keyboard.press("ArrowDown");
+  await phone.waitFor("the box lit", (t) => box("unchecked focus").test(t));
+  await keyboard.press("Enter"); // Action ticks it
+  await phone.waitFor("the box ticked", (t) => box("checked focus").test(t));
+  await phone.shot("best-suggestions-first");
+  await keyboard.press("F1"); // Done
+  await phone.waitFor("the options again", (t) => !t.includes('"Current Language:"') && t.includes('"To access Verbalyn'));
+  await keyboard.press("F1"); // Done: back to the notes
+  await phone.waitFor("the notes again", (t) => !t.includes('"To access Verbalyn') && /Edit id=100 "" .*focus/.test(t));
+
+  await keyboard.type("acomodate");
+  await phone.waitForText("acomodate");
+  await phone.longPress();
+  await keyboard.press("Enter"); // Spell
+  const tree = await phone.waitFor("the suggestions", (t) => /VerbalynPopupMenu id=0 "acomodate \|/.test(t));
+  const menu = tree.match(/VerbalynPopupMenu id=0 "([^\n]*)"/)[1];
+  console.log("  correction menu: " + menu);
+  await phone.shot("ranked-suggestions");
+  await keyboard.press("Enter"); // the first item, lit
+  const message = await phone.waitFor("a message", (t) => t.includes("VerbalynMessageBox"));
+  check(message.includes('"Spell Checker completed checking the document."'),
+        "the first item of " + JSON.stringify(menu) + " was no known word:\n" + message);
+  await phone.shot("ranked-check-completed");
+  const text = await phone.text();
+  check(text === "accommodate", "the first item of " + JSON.stringify(menu) + " made the notes " + JSON.stringify(text) +
+        ", not \"accommodate\"");
+  await keyboard.press("F1"); // OK
+  await phone.waitFor("the notes again", (t) => !t.includes("VerbalynMessageBox") && /Edit id=100 "accommodate" .*focus/.test(t));
+}
+
 async function badRequests(phone) {
   console.log("bad requests: refused, nothing changed");
   const before = await phone.text();
@@ -280,9 +334,16 @@ async function main() {
     await page.waitForFunction(() => Number(document.getElementById("screen").dataset.frame) > 0);
     const phone = new Phone(url, page, given.artifacts);
 
-    await spellFlow(phone);
-    await badRequests(phone);
-    await downloadFlow(phone, dictionaries);
+    const flows = {
+      spell: () => spellFlow(phone),
+      "bad-requests": () => badRequests(phone),
+      download: () => downloadFlow(phone, dictionaries),
+      ranked: () => rankedFlow(phone),
+    };
+    for (const name of given.flows.split(",")) {
+      check(name in flows, "no flow " + name);
+      await flows[name]();
+    }
   } catch (error) {
     failed = true;
     console.error("FAILED: " + (error && error.stack ? error.stack : error));

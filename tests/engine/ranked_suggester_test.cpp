@@ -178,12 +178,11 @@ TEST_F(RankedTest, CapitalsFollowTheTypedWordAndTheStoredOne) {
   EXPECT_EQ(Suggest("teh", 2), (Words{"the", "then"}));
   EXPECT_EQ(Suggest("Teh", 2), (Words{"The", "Then"}));
   EXPECT_EQ(Suggest("TEH", 2), (Words{"THE", "THEN"}));
-  // A stored capital is offered for the same word in small letters, or when the typed word
-  // has a capital itself; not for another word typed in small letters.
+  // Stored capitals stay, whatever the typed word has.
   EXPECT_EQ(Suggest("paris", 1), (Words{"Paris"}));
   EXPECT_EQ(Suggest("Pariss", 1), (Words{"Paris"}));
-  EXPECT_EQ(Suggest("pariss", 6), (Words{"parish"}));
-  EXPECT_EQ(Suggest("NASAA", 1), (Words{"NASA"}));
+  EXPECT_EQ(Suggest("pariss", 6), (Words{"Paris", "parish"}));
+  EXPECT_EQ(Suggest("nasaa", 1), (Words{"NASA"}));
 }
 
 TEST_F(RankedTest, PeriodSplitsAndBlockedWords) {
@@ -202,6 +201,8 @@ TEST_F(RankedTest, UserDictionaryAndSkipListWordsAreCandidates) {
   EXPECT_EQ(Suggest("verbalin", 1), (Words{"verbalyn"}));
   EXPECT_EQ(Suggest("Verbalin", 1), (Words{"Verbalyn"}));
   EXPECT_EQ(Suggest("zorbel", 1), (Words{"zorbl"}));
+  // Words of the lists are as far from the typed word as the dictionary's may be, no farther.
+  EXPECT_EQ(Suggest("cta"), (Words{"cat"}));
 }
 
 TEST_F(RankedTest, BuffersAndCountsAreHonoured) {

@@ -109,7 +109,7 @@ TEST_F(DialogFittingTest, TextListAndEditControlsReachTheRightEdgeLessTheirLeftM
 TEST_F(DialogFittingTest, CheckBoxesKeepTheirWidthAndTheSpinnerStaysWithItsList) {
   setup_.menuBar = 166;
   Run(176, [&](HWND dialog) {
-    for (int id = 1006; id <= 1010; ++id) {
+    for (int id = 1006; id <= 1011; ++id) {
       const RECT before = setup_.before[id];
       const RECT after = ClientRectOf(dialog, GetDlgItem(dialog, id));
       EXPECT_EQ(after.right - after.left, before.right - before.left) << id;

@@ -78,6 +78,24 @@ protected:
     return value;
   }
 
+  static void SetRegistryValue(const char16_t* name, DWORD value) {
+    HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, kSettingsKeyPath);
+    ASSERT_NE(key, nullptr);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+  }
+  static DWORD RegistryValue(const char16_t* name) {
+    HKEY key = nullptr;
+    DWORD value = 0xFFFFFFFF, size = sizeof value;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+      RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+      RegCloseKey(key);
+    }
+    return value;
+  }
+
+  static constexpr UINT kDoneKey = 32780;
+  static constexpr UINT kCancelItem = 32786;
   SpellSettings settings_{u"/opt/verbalyn/bin/verbalyn"};
   const std::u16string main_ = DataDirectory().File16("main.vld");
   const std::u16string text_ = DataDirectory().File16("text.vld");
@@ -130,6 +148,52 @@ TEST_F(OptionsDialogsTest, DoneAppliesTheCheckBoxesAndCancelDropsThem) {
   EXPECT_EQ(settings_.ignoreNumbers, 0u);
   EXPECT_EQ(settings_.ignoreAddresses, 1u);
   EXPECT_EQ(settings_.checkAll, 1u);
+}
+
+TEST_F(OptionsDialogsTest, BestSuggestionsFirstIsTheLastBoxAndOffAtFirst) {
+  SetCatalogue({u"English"}, u"English");
+  Script(176, {[](HWND dialog) {
+                 std::vector<int> boxes;
+                 for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+                   WCHAR name[16] = {};
+                   GetClassNameW(c, name, 16);
+                   if (_wcsicmp(name, u"Button") == 0)
+                     boxes.push_back(GetDlgCtrlID(c));
+                 }
+                 EXPECT_EQ(boxes, (std::vector<int>{1006, 1007, 1008, 1009, 1010, 1011}));
+                 EXPECT_EQ(testing::Narrow(Text(GetDlgItem(dialog, 1011))), "Best suggestions first");
+                 EXPECT_EQ(SendDlgItemMessageW(dialog, 1011, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+               },
+               // Down from the list past the five other boxes reaches it.
+               Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN),
+               [](HWND dialog) { EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1011)); }, Press(VK_TSOFT1)});
+  EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
+  EXPECT_EQ(settings_.rankedSuggestions, 0u);
+}
+
+// What the box gives is kept in the registry when the settings are saved, as at the program's end.
+TEST_F(OptionsDialogsTest, BestSuggestionsFirstIsStoredByDoneAndLeftByCancel) {
+  struct Case {
+    DWORD before; // in the registry at start
+    UINT close;   // Done, or the menu's Cancel
+    DWORD after;
+  };
+  const Case cases[] = {{0, kDoneKey, 1}, {0, kCancelItem, 0}, {1, kCancelItem, 1}, {1, kDoneKey, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.before << (c.close == kDoneKey ? " Done" : " Cancel"));
+    SetRegistryValue(u"RankedSuggestions", c.before);
+    {
+      SpellSettings settings(u"/opt/verbalyn/bin/verbalyn");
+      ASSERT_EQ(settings.rankedSuggestions, c.before);
+      std::vector<Step> steps(6, Press(VK_DOWN));
+      steps.push_back(Press(VK_RETURN)); // Action ticks or unticks the box
+      steps.push_back(c.close == kDoneKey ? Press(VK_TSOFT1) : Choose(kCancelItem));
+      Script(176, steps);
+      EXPECT_EQ(ShowOptionsDialog(settings, app_), c.close == kDoneKey);
+      EXPECT_EQ(settings.rankedSuggestions, c.after);
+    }
+    EXPECT_EQ(RegistryValue(u"RankedSuggestions"), c.after);
+  }
 }
 
 TEST_F(OptionsDialogsTest, ALanguageChosenWithLanguageStaysCurrentAfterCancel) {

@@ -50,6 +50,18 @@ protected:
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
     RegCloseKey(key);
   }
+  // A value of any type and size; null `data` deletes the value.
+  static void SetRaw(const char16_t* name, DWORD type, const std::vector<BYTE>* data) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    if (data == nullptr)
+      RegDeleteValueW(key, name);
+    else
+      RegSetValueExW(key, name, 0, type, data->data(), static_cast<DWORD>(data->size()));
+    RegCloseKey(key);
+  }
   static void MakeKey(const std::u16string& keyPath) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -126,6 +138,7 @@ TEST_F(SpellSettingsTest, FirstStartKeepsTheInitialValuesAndSavesThemAtTheEnd) {
     EXPECT_EQ(settings.ignoreRoman, 0u);
     EXPECT_EQ(settings.checkAll, 1u);
     EXPECT_EQ(settings.showMainDlg, 1u);
+    EXPECT_EQ(settings.rankedSuggestions, 0u);
     EXPECT_EQ(settings.useClipboard, 0u);
     EXPECT_EQ(settings.languageCount, 0);
     EXPECT_EQ(settings.LanguageName(0), nullptr);
@@ -142,6 +155,7 @@ TEST_F(SpellSettingsTest, FirstStartKeepsTheInitialValuesAndSavesThemAtTheEnd) {
   EXPECT_EQ(Dword(u"CheckAll"), 1u);
   EXPECT_EQ(Dword(u"IgnoreRoman"), 0u);
   EXPECT_EQ(Dword(u"ShowMainDlg"), 1u);
+  EXPECT_EQ(Dword(u"RankedSuggestions"), 0u);
   EXPECT_EQ(Text(Key(u""), u"Language"), u"English");
   EXPECT_EQ(SubKeyCount(Key(u"")), 0u);
 }
@@ -175,6 +189,34 @@ TEST_F(SpellSettingsTest, OptionsComeFromTheRegistryAndMissingOnesKeepTheirValue
   EXPECT_EQ(settings.showMainDlg, 0u);
   EXPECT_EQ(settings.ignoreNumbers, 1u);
   EXPECT_EQ(settings.ignoreAddresses, 1u);
+}
+
+TEST_F(SpellSettingsTest, RankedSuggestionsAreOnOnlyForADwordOfOne) {
+  struct Case {
+    const char* what;
+    DWORD type;
+    std::optional<std::vector<BYTE>> data;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {"one", REG_DWORD, std::vector<BYTE>{1, 0, 0, 0}, 1},
+      {"missing", REG_DWORD, std::nullopt, 0},
+      {"zero", REG_DWORD, std::vector<BYTE>{0, 0, 0, 0}, 0},
+      {"two", REG_DWORD, std::vector<BYTE>{2, 0, 0, 0}, 0},
+      {"text \"1\", four bytes", REG_SZ, std::vector<BYTE>{'1', 0, 0, 0}, 0},
+      {"binary one", REG_BINARY, std::vector<BYTE>{1, 0, 0, 0}, 0},
+      {"eight bytes", REG_DWORD, std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0}, 0},
+      {"two bytes", REG_DWORD, std::vector<BYTE>{1, 0}, 0},
+  };
+  SpellSettings settings(kExecutable);
+  for (const Case& c : cases) {
+    SetRaw(u"RankedSuggestions", c.type, c.data ? &*c.data : nullptr);
+    settings.rankedSuggestions = 1; // what is read replaces it, a missing value too
+    EXPECT_TRUE(settings.Load());
+    EXPECT_EQ(settings.rankedSuggestions, c.expected) << c.what;
+  }
+  SetDword(u"RankedSuggestions", 1);
+  EXPECT_EQ(SpellSettings(kExecutable).rankedSuggestions, 1u) << "read at start";
 }
 
 TEST_F(SpellSettingsTest, CatalogueIsSortedWithLetterCaseIgnoredAndAnUnmatchedLanguageGivesTheFirst) {
@@ -286,6 +328,7 @@ TEST_F(SpellSettingsTest, FailedWriteDuringSaveSkipsTheRestOfTheOptionsButNotThe
   settings.checkAll = 0;
   settings.ignoreRoman = 1;
   settings.showMainDlg = 0;
+  settings.rankedSuggestions = 1;
   CopyWhole(settings.currentLanguage, kLanguageNameCapacity, u"english");
   CopyWhole(settings.languages[0]->mainDictionaryPath, kPathCapacity, u"/d/new.vld");
   device::SetRegistryWriteFault([](std::u16string_view name) { return name == u"IgnoreCaps"; });
@@ -297,10 +340,12 @@ TEST_F(SpellSettingsTest, FailedWriteDuringSaveSkipsTheRestOfTheOptionsButNotThe
   EXPECT_FALSE(Dword(u"CheckAll").has_value());
   EXPECT_FALSE(Dword(u"IgnoreRoman").has_value());
   EXPECT_FALSE(Dword(u"ShowMainDlg").has_value());
+  EXPECT_FALSE(Dword(u"RankedSuggestions").has_value());
   EXPECT_EQ(Text(Key(u""), u"Language"), u"english");
   EXPECT_EQ(Text(Key(u"en"), u"MainDictionary"), u"/d/new.vld");
   EXPECT_EQ(Text(Key(u"en"), u"UserDictionary"), DefaultUserDictionary);
   EXPECT_TRUE(settings.Save());
+  EXPECT_EQ(Dword(u"RankedSuggestions"), 1u);
 }
 
 TEST_F(SpellSettingsTest, LoadAgainRebuildsTheCatalogueFromTheRegistry) {

@@ -64,7 +64,7 @@ check "in no more memory than 1 KB takes, give or take 8 MB" \
 
 # suggest: up to six, in the generator's order, or "correct".
 out=$("$verbalyn" suggest "${d[@]}" teh cat wrld alot)
-check "suggest" same $'teh: the\ncat: correct\nwrld: world\nalot: allot, lot, a lot' "$out"
+check "suggest" same $'teh: the\ncat: correct\nwrld: world, well\nalot: allot, a lot, lot' "$out"
 
 # The pipe: banner, * for correct words unless terse, & and # answers, a blank line after each
 # line, offsets from 0 with the ^ counted.
@@ -73,7 +73,7 @@ expected='@(#) International Ispell Version 3.1.20 (but really Verbalyn '"$("$ve
 *
 & teh 1 5: the
 *
-& wrld 1 13: world
+& wrld 2 13: world, well
 
 & teh 1 5: the
 # qqq 9

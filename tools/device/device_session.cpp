@@ -1,10 +1,12 @@
 // The emulated phone's start and end.
 #include "tools/device/device_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "platform/device.h"
 #include "platform/device_state.h"
@@ -40,6 +42,14 @@ bool WriteDownloadServer(int port) {
   return result == ERROR_SUCCESS;
 }
 
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  if (!first || !second)
+    return false;
+  return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 std::string ProgramPath(const std::string& dataDirectory) {
@@ -62,25 +72,28 @@ bool DeviceSession::PrepareDataDirectory(std::string& error) {
     return false;
   }
   const fs::path english = fs::path(setup_.dictionaryFolder) / "english.vld";
-  const fs::path copy = program / "english.vld";
-  std::error_code noSource, noCopy;
-  const std::uintmax_t size = fs::file_size(english, noSource);
-  if (noSource) {
+  if (!fs::exists(english)) {
     error = "there is no English dictionary at " + english.string() + " (the build makes it)";
     return false;
   }
-  if (fs::file_size(copy, noCopy) != size || noCopy) {
-    fs::copy_file(english, copy, fs::copy_options::overwrite_existing, failed);
+  // The dictionary, and the side file of how common its words are when the build made one.
+  for (const char* name : {"english.vld", "english.vlc"}) {
+    const fs::path source = fs::path(setup_.dictionaryFolder) / name;
+    if (!fs::exists(source) || SameContent(source, program / name))
+      continue;
+    fs::copy_file(source, program / name, fs::copy_options::overwrite_existing, failed);
     if (failed) {
-      error = "cannot copy the English dictionary " + english.string() + ": " + failed.message();
+      error = "cannot copy " + source.string() + ": " + failed.message();
       return false;
     }
   }
-  // The settings' English entry names 'English.vld': the same file on the phone, which does not
-  // tell letter case apart.
-  const fs::path capital = program / "English.vld";
-  if (!fs::exists(fs::symlink_status(capital)))
-    fs::create_symlink("english.vld", capital, failed);
+  // The settings' English entry names 'English.vld', and so its side file 'English.vlc': the
+  // same files on the phone, which does not tell letter case apart.
+  for (const char* name : {"English.vld", "English.vlc"}) {
+    const fs::path capital = program / name;
+    if (!fs::exists(fs::symlink_status(capital)))
+      fs::create_symlink(std::string("e") + (name + 1), capital, failed);
+  }
   const fs::path classes = fs::path(setup_.dataDirectory) / "registry" / "HKEY_CLASSES_ROOT.reg";
   if (!fs::exists(classes)) {
     std::ofstream out(classes, std::ios::binary);
