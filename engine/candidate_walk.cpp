@@ -42,7 +42,7 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
   maxRows_ = budget.maxRows;
   // Row 0: the empty prefix is j edits from the first j typed letters.
   mask_ = (1u << length_) - 1u;
-  rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget)};
+  rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget), 0, 0, 0};
 
   const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
   const LetterRun root = decoder_.RootLetters();
@@ -56,6 +56,7 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
     const bool likely = first == typed_[1] || (first >= 'a' && first <= 'z' && ((budget.alsoFirstLetters >> (first - 'a')) & 1u));
     const unsigned edits = std::min(likely ? budget.edits : budget.editsOtherFirstLetter, band_);
     const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(subtree) : WordNumbering::Lengths{};
+    SetBudget(edits);
     if (subtree != kNoNode && Push(letter, 0, rest) <= edits)
       Walk(subtree, 1, edits);
     number_ = end;
@@ -109,16 +110,50 @@ unsigned CandidateWalk::Push(std::uint8_t letter, std::size_t depth, WordNumberi
     const int left = static_cast<int>(length_ - j);
     return std::max({0, rest.shortest - left, left - rest.longest});
   };
+  // Which cells are within budget, and within one edit less: they decide which letters the
+  // next row can take at all (see MayTake).
+  const int budget = static_cast<int>(budget_);
+  std::uint32_t reach = value <= budget ? 1u << lo : 0u;
+  std::uint32_t reachWithRoom = value < budget ? 1u << lo : 0u;
+  int raw = value;
   int least = value + gap(lo);
   for (std::size_t j = lo; j < hi; ++j) {
     value += static_cast<int>((row.vp >> j) & 1u) - static_cast<int>((row.vn >> j) & 1u);
+    reach |= value <= budget ? 2u << j : 0u;
+    reachWithRoom |= value < budget ? 2u << j : 0u;
+    raw = std::min(raw, value);
     least = std::min(least, value + gap(j + 1));
   }
+  row.reach = reach;
+  row.reachWithRoom = reachWithRoom;
+  row.least = static_cast<std::uint8_t>(std::min(raw, static_cast<int>(kOutOfBudget)));
   row.last = static_cast<std::uint8_t>(hi == length_ ? std::min(value, static_cast<int>(kOutOfBudget)) : kOutOfBudget);
   return static_cast<unsigned>(least);
 }
 
 unsigned CandidateWalk::Distance(std::size_t depth) const { return rows_[depth].last; }
+
+void CandidateWalk::SetBudget(unsigned budget) {
+  budget_ = budget;
+  // Row 0 holds j in cell j.
+  const std::size_t within = std::min<std::size_t>(budget, length_);
+  rows_[0].reach = (2u << within) - 1u;
+  rows_[0].reachWithRoom = budget > 0 ? (2u << std::min<std::size_t>(budget - 1, length_)) - 1u : 0u;
+  rows_[0].least = 0;
+}
+
+bool CandidateWalk::MayTake(std::uint8_t letter, std::size_t depth) const {
+  // With a cell below budget, a letter left out of the typed word keeps the next row within it.
+  const Row& row = rows_[depth];
+  if (row.least < budget_)
+    return true;
+  // Otherwise only a letter that matches on from a cell within budget, or the second of two
+  // swapped letters from a cell with room for the swap, can.
+  std::uint32_t next = row.reach;
+  if (depth > 0)
+    next |= rows_[depth - 1].reachWithRoom & (row.matches >> 1);
+  return (positions_[Fold(letter)] & next) != 0;
+}
 
 void CandidateWalk::OfferIfClose(std::size_t depth, unsigned budget) {
   const unsigned distance = Distance(depth);
@@ -140,7 +175,7 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
   if (stopped_ || !decoder_.Decode(node, n))
     return leave();
   if (n.IsLeaf()) {
-    if (n.LeafLetter() != 0 && Push(n.LeafLetter(), depth) <= budget)
+    if (n.LeafLetter() != 0 && MayTake(n.LeafLetter(), depth) && Push(n.LeafLetter(), depth) <= budget)
       OfferIfClose(depth + 1, budget);
     return leave();
   }
@@ -150,7 +185,7 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
     if (!n.chunk.Valid())
       return leave();
     for (unsigned j = 0; j < n.chunk.count; ++j) {
-      if (n.chunk.bytes[j] == 0 || Push(n.chunk.bytes[j], depth) > budget)
+      if (n.chunk.bytes[j] == 0 || !MayTake(n.chunk.bytes[j], depth) || Push(n.chunk.bytes[j], depth) > budget)
         return leave();
       ++depth;
     }
@@ -166,7 +201,7 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
       if (c == 0 || finals.Has(c))
         continue; // sets are matched at the first place a letter appears
       finals.Add(c);
-      if (Push(c, depth) <= budget)
+      if (MayTake(c, depth) && Push(c, depth) <= budget)
         OfferIfClose(depth + 1, budget);
       else
         ++number_;
@@ -188,7 +223,7 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
       const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
       if (numbered && CountOf(child) == 0)
         continue; // nothing below ends a word
-      if (Push(c, depth, rest) <= budget)
+      if (MayTake(c, depth) && Push(c, depth, rest) <= budget)
         Walk(child, depth + 1, budget);
       else if (numbered)
         number_ += CountOf(child);

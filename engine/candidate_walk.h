@@ -64,6 +64,9 @@ private:
     std::int16_t edge;     // the value at typed position `low`, where the band begins
     std::uint8_t low;
     std::uint8_t last;     // the value at the end of the typed word; kOutOfBudget outside the band
+    std::uint32_t reach;         // bit j: cell j is within the branch's budget
+    std::uint32_t reachWithRoom; // bit j: cell j is below it
+    std::uint8_t least;          // the least cell, lengths of the words below not counted
   };
   static constexpr unsigned kOutOfBudget = 0xFF;
 
@@ -73,6 +76,10 @@ private:
   unsigned Push(std::uint8_t letter, std::size_t depth, WordNumbering::Lengths rest = {});
   void Walk(std::size_t node, std::size_t depth, unsigned budget);
   void OfferIfClose(std::size_t depth, unsigned budget);
+  // Whether the row after `letter` can have a cell within budget; Push need not run when not.
+  bool MayTake(std::uint8_t letter, std::size_t depth) const;
+  // The budget of the branch being walked: rows record which cells keep within it.
+  void SetBudget(unsigned budget);
   // The distance of the prefix of `depth` letters to the whole typed word, or kOutOfBudget.
   unsigned Distance(std::size_t depth) const;
   std::uint32_t CountOf(std::size_t node) const { return numbering_ ? numbering_->Count(node) : 0; }
@@ -86,6 +93,7 @@ private:
   std::uint32_t positions_[256] = {};  // for each letter, bit j - 1 set where typed_[j] is that letter
   std::uint32_t mask_ = 0;             // the bits of the typed letters
   std::size_t length_ = 0;
+  unsigned budget_ = 0;
   unsigned band_ = 0; // the widest budget: the band around the diagonal that can stay within it
   std::size_t maxRows_ = 0;
   std::size_t rowCount_ = 0;

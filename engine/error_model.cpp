@@ -38,16 +38,16 @@ constexpr SubstringRule kRules[] = {
 
 constexpr ErrorModel kModel = {
     {
-        0.64f,  // missing
-        0.36f,  // missingDoubled
+        0.48f,  // missing
+        0.34f,  // missingDoubled
         0.64f,  // missingVowel
-        1.0f,   // extra
+        0.9f,   // extra
         0.36f,  // extraDoubled
-        1.56f,  // substitution
+        1.17f,  // substitution
         0.875f, // vowelForVowel
-        0.94f,  // keyboardNeighbour
-        0.75f,  // sameSound
-        0.81f,  // transposition
+        1.03f,  // keyboardNeighbour
+        0.68f,  // sameSound
+        0.55f,  // transposition
         0.24f,  // firstLetter
     },
     kRules,

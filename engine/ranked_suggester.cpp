@@ -15,12 +15,14 @@ namespace {
 
 // Tuned on the development half of bench/peers' misspelling pairs.
 constexpr RankingWeights kWeights = {
-    8.0f,                                                         // editWeight
-    {9.0f, 0.0f, 1.0f, 2.0f, 2.5f, 3.5f, 4.5f, 5.0f, 6.0f, 7.5f, 9.0f}, // prior by level
-    1.0f,                                                         // userWordPrior
-    4.0f,                                                         // priorWithoutTable
-    0.5f,                                                         // splitCost
-    1.0f,                                                         // unjustifiedCapitals
+    6.0f, // editWeight
+    // prior by level: unlisted, then SCOWL 10, 20, 35, 40, 50, 55, 60, 70, 80, 95
+    {6.3f, 0.0f, 0.94f, 2.5f, 2.5f, 3.5f, 3.4f, 5.0f, 6.0f, 7.5f, 9.0f},
+    1.0f,  // userWordPrior
+    4.0f,  // priorWithoutTable
+    1.2f,  // splitCost
+    2.0f,  // splitPriorWeight
+    2.2f,  // unjustifiedCapitals
 };
 
 std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
@@ -196,7 +198,7 @@ void RankedSuggester::ConsiderSplits() {
       walk_.Run(part, WalkBudget{0, 0, 4000}, exact);
       prior += PriorOf(exact.number, exact.found && numbering_.IsKnown());
     }
-    const float score = weights_.editWeight * weights_.splitCost + prior;
+    const float score = weights_.editWeight * weights_.splitCost + weights_.splitPriorWeight * prior;
     if (score >= Threshold())
       continue;
     unsigned char text[kTextRoom + 1];

@@ -26,6 +26,7 @@ struct RankingWeights {
   float userWordPrior;         // words of the user dictionary and the skip list
   float priorWithoutTable;     // every word, when the dictionary has no commonness table
   float splitCost;             // the space that splits a word in two, in error-model units
+  float splitPriorWeight;      // how much the two halves' priors count: rare halves rarely fit
   float unjustifiedCapitals;   // a stored capital the typed word does not have
 };
 

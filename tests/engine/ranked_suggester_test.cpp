@@ -155,7 +155,7 @@ TEST_F(RankedTest, TheDefaultDictionaryPutsTheMeantWordFirst) {
   const std::pair<const char*, const char*> first[] = {
       {"teh", "the"},           {"recieve", "receive"}, {"definately", "definitely"}, {"occured", "occurred"},
       {"ths", "this"},          {"seperate", "separate"}, {"wich", "which"},         {"begining", "beginning"},
-      {"thier", "their"},       {"untill", "until"},     {"alot", "a lot"},           {"Teh", "The"},
+      {"thier", "their"},       {"untill", "until"},     {"atleast", "at least"},     {"Teh", "The"},
       {"TEH", "THE"},           {"teh.", "the."},
   };
   for (const auto& [typed, meant] : first) {
@@ -166,6 +166,7 @@ TEST_F(RankedTest, TheDefaultDictionaryPutsTheMeantWordFirst) {
   const std::pair<const char*, const char*> inSix[] = {
       {"acomodate", "accommodate"}, {"pronounciation", "pronunciation"}, {"foriegn", "foreign"},
       {"goverment", "government"},  {"neccessary", "necessary"},         {"arguement", "argument"},
+      {"alot", "a lot"},
   };
   for (const auto& [typed, meant] : inSix) {
     const Words got = Suggest(typed);

@@ -28,7 +28,7 @@ d=(-d "$work/small.vld" -p "$work/user.udr")
 # they are and split no word into a misspelling.
 printf 'hello wrold again\n\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0 alot\xe2\x82\xacthe\n' > text.txt
 cp text.txt original.txt
-out=$(printf '1\n1\n' | "$verbalyn" check "${d[@]}" text.txt)
+out=$(printf '1\n2\n' | "$verbalyn" check "${d[@]}" --suggestions fixed text.txt)
 check "check exits 0" test $? -eq 0
 check "the chosen suggestions replace the words" same \
   $'hello world again\n\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0 a lot\xe2\x82\xacthe' "$(cat text.txt)"

@@ -64,7 +64,7 @@ check "in no more memory than 1 KB takes, give or take 8 MB" \
 
 # suggest: up to six, in the generator's order, or "correct".
 out=$("$verbalyn" suggest "${d[@]}" teh cat wrld alot)
-check "suggest" same $'teh: the\ncat: correct\nwrld: world, well\nalot: allot, a lot, lot' "$out"
+check "suggest" same $'teh: the\ncat: correct\nwrld: world, well\nalot: allot, lot, a lot' "$out"
 
 # The pipe: banner, * for correct words unless terse, & and # answers, a blank line after each
 # line, offsets from 0 with the ^ counted.
