@@ -12,20 +12,8 @@ set -euo pipefail
 data=${1:?usage: prepare.sh DATA_DIR}
 mkdir -p "$data/same"
 
-packages=(hunspell hunspell-en-us aspell aspell-en nuspell codespell debian-reference-en python3-doc
-  libhunspell-dev libaspell-dev
-  wamerican time)
-missing=()
-for package in "${packages[@]}"; do
-  [[ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)" == "install ok installed" ]] ||
-    missing+=("$package")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash "$(dirname "$0")/install_packages.sh" hunspell hunspell-en-us aspell aspell-en nuspell codespell \
+  debian-reference-en python3-doc libhunspell-dev libaspell-dev wamerican time
 
 list=/usr/share/dict/american-english
 cp "$list" "$data/words.txt"
