@@ -42,7 +42,7 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
   maxRows_ = budget.maxRows;
   // Row 0: the empty prefix is j edits from the first j typed letters.
   mask_ = (1u << length_) - 1u;
-  rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget), 0, 0, 0};
+  rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget), 0, 0};
 
   const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
   const LetterRun root = decoder_.RootLetters();
@@ -55,6 +55,10 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
     const unsigned char first = Fold(letter);
     const bool likely = first == typed_[1] || (first >= 'a' && first <= 'z' && ((budget.alsoFirstLetters >> (first - 'a')) & 1u));
     const unsigned edits = std::min(likely ? budget.edits : budget.editsOtherFirstLetter, band_);
+    if (!likely && budget.onlyFullBranches) {
+      number_ = end;
+      continue;
+    }
     const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(subtree) : WordNumbering::Lengths{};
     SetBudget(edits);
     if (subtree != kNoNode && Push(letter, 0, rest) <= edits)
@@ -106,27 +110,23 @@ unsigned CandidateWalk::Push(std::uint8_t letter, std::size_t depth, WordNumberi
   row.edge = static_cast<std::int16_t>(value);
   // Cell j can still end a word with the distance it holds only when the words below have
   // about length_ - j more letters: each letter more or fewer costs an edit.
-  auto gap = [&](std::size_t j) {
-    const int left = static_cast<int>(length_ - j);
-    return std::max({0, rest.shortest - left, left - rest.longest});
-  };
-  // Which cells are within budget, and within one edit less: they decide which letters the
-  // next row can take at all (see MayTake).
+  const int fewest = static_cast<int>(length_) - rest.longest;  // cells before it need more letters
+  const int most = static_cast<int>(length_) - rest.shortest;   // cells after it fewer
+  auto withGap = [fewest, most](int cell, int value) { return value + std::max({0, fewest - cell, cell - most}); };
+  // Which cells are within budget, and below it: they decide which letters the next row can
+  // take at all (see MayTake).
   const int budget = static_cast<int>(budget_);
   std::uint32_t reach = value <= budget ? 1u << lo : 0u;
-  std::uint32_t reachWithRoom = value < budget ? 1u << lo : 0u;
-  int raw = value;
-  int least = value + gap(lo);
+  std::uint32_t room = value < budget ? 1u << lo : 0u;
+  int least = withGap(static_cast<int>(lo), value);
   for (std::size_t j = lo; j < hi; ++j) {
     value += static_cast<int>((row.vp >> j) & 1u) - static_cast<int>((row.vn >> j) & 1u);
-    reach |= value <= budget ? 2u << j : 0u;
-    reachWithRoom |= value < budget ? 2u << j : 0u;
-    raw = std::min(raw, value);
-    least = std::min(least, value + gap(j + 1));
+    reach |= static_cast<std::uint32_t>(value <= budget) << (j + 1);
+    room |= static_cast<std::uint32_t>(value < budget) << (j + 1);
+    least = std::min(least, withGap(static_cast<int>(j + 1), value));
   }
   row.reach = reach;
-  row.reachWithRoom = reachWithRoom;
-  row.least = static_cast<std::uint8_t>(std::min(raw, static_cast<int>(kOutOfBudget)));
+  row.reachWithRoom = room;
   row.last = static_cast<std::uint8_t>(hi == length_ ? std::min(value, static_cast<int>(kOutOfBudget)) : kOutOfBudget);
   return static_cast<unsigned>(least);
 }
@@ -139,13 +139,12 @@ void CandidateWalk::SetBudget(unsigned budget) {
   const std::size_t within = std::min<std::size_t>(budget, length_);
   rows_[0].reach = (2u << within) - 1u;
   rows_[0].reachWithRoom = budget > 0 ? (2u << std::min<std::size_t>(budget - 1, length_)) - 1u : 0u;
-  rows_[0].least = 0;
 }
 
 bool CandidateWalk::MayTake(std::uint8_t letter, std::size_t depth) const {
   // With a cell below budget, a letter left out of the typed word keeps the next row within it.
   const Row& row = rows_[depth];
-  if (row.least < budget_)
+  if (row.reachWithRoom != 0)
     return true;
   // Otherwise only a letter that matches on from a cell within budget, or the second of two
   // swapped letters from a cell with room for the swap, can.
@@ -220,12 +219,14 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
       seen.Add(c);
       if (finals.Has(c))
         continue;
-      const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
-      if (numbered && CountOf(child) == 0)
-        continue; // nothing below ends a word
-      if (MayTake(c, depth) && Push(c, depth, rest) <= budget)
-        Walk(child, depth + 1, budget);
-      else if (numbered)
+      if (MayTake(c, depth)) {
+        const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
+        if (Push(c, depth, rest) <= budget) {
+          Walk(child, depth + 1, budget);
+          continue;
+        }
+      }
+      if (numbered)
         number_ += CountOf(child);
     }
   }

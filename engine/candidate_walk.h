@@ -34,6 +34,7 @@ struct WalkBudget {
   unsigned editsOtherFirstLetter = 1; // in branches whose first letter is not the typed one
   std::size_t maxRows = 12000;        // rows computed before the walk gives up
   std::uint32_t alsoFirstLetters = 0; // a to z from bit 0: other first letters that keep `edits`
+  bool onlyFullBranches = false;      // leave out the branches that get editsOtherFirstLetter
 };
 
 class CandidateWalk {
@@ -66,7 +67,6 @@ private:
     std::uint8_t last;     // the value at the end of the typed word; kOutOfBudget outside the band
     std::uint32_t reach;         // bit j: cell j is within the branch's budget
     std::uint32_t reachWithRoom; // bit j: cell j is below it
-    std::uint8_t least;          // the least cell, lengths of the words below not counted
   };
   static constexpr unsigned kOutOfBudget = 0xFF;
 

@@ -116,7 +116,12 @@ RuleSide Side(const char* text) {
 bool EndsAt(const RuleSide& side, const unsigned char* word, std::size_t length, std::size_t end) {
   if (side.length > end || (side.atEnd && end != length) || (side.atStart && end != side.length))
     return false;
-  return std::memcmp(word + end - side.length + 1, side.text, side.length) == 0;
+  // Sides are a few letters: compared from the last, which tells most apart.
+  for (std::size_t k = 0; k < side.length; ++k) {
+    if (word[end - k] != side.text[side.length - 1 - k])
+      return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -127,9 +132,19 @@ WeightedDistance::WeightedDistance(const ErrorModel& model) : model_(model) {
   ruleCount_ = std::min(model.ruleCount, kMaxRules);
   for (std::size_t r = 0; r < ruleCount_; ++r)
     rules_[r] = {Side(model.rules[r].typed), Side(model.rules[r].meant), model.rules[r].cost};
+  for (unsigned char a = 'a'; a <= 'z'; ++a) {
+    for (unsigned char b = 'a'; b <= 'z'; ++b)
+      letterCosts_[a - 'a'][b - 'a'] = SubstituteAny(a, b);
+  }
 }
 
 float WeightedDistance::Substitute(unsigned char meant, unsigned char typed) const {
+  if (IsLower(meant) && IsLower(typed))
+    return letterCosts_[meant - 'a'][typed - 'a'];
+  return SubstituteAny(meant, typed);
+}
+
+float WeightedDistance::SubstituteAny(unsigned char meant, unsigned char typed) const {
   const EditCosts& c = model_.costs;
   float cost = c.substitution;
   if (IsVowel(meant) && IsVowel(typed))

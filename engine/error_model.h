@@ -78,6 +78,7 @@ private:
   static constexpr std::size_t kMaxRules = 128;
 
   float Substitute(unsigned char meant, unsigned char typed) const;
+  float SubstituteAny(unsigned char meant, unsigned char typed) const;
 
   const ErrorModel& model_;
   PreparedRule rules_[kMaxRules] = {};
@@ -88,6 +89,7 @@ private:
   std::uint8_t rulesAt_[kMaxLength + 1][kMaxRulesAt] = {};
   std::uint8_t ruleCountAt_[kMaxLength + 1] = {};
   float cost_[kMaxLength + 1][kMaxLength + 1] = {};
+  float letterCosts_[26][26] = {}; // Substitute for a to z, worked out once
 };
 
 } // namespace verbalyn

@@ -23,6 +23,7 @@ constexpr RankingWeights kWeights = {
     1.2f,  // splitCost
     2.0f,  // splitPriorWeight
     2.2f,  // unjustifiedCapitals
+    7.0f,  // sureScore
 };
 
 std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
@@ -227,12 +228,22 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   // Longer words have room for more mistakes; a walk that grows too large is run again with a
   // smaller budget, so that no word is slow.
   Collector collector(*this);
-  unsigned edits = length_ >= 8 ? 3 : 2;
-  for (;; --edits) {
+  const std::uint32_t ruleLetters = distance_.RuleFirstLetters();
+  auto walk = [&](unsigned edits, bool wideOnly) {
+    return walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), 12000, ruleLetters, wideOnly}, collector);
+  };
+  // A walk that grows too large is run again with a smaller budget, so that no word is slow.
+  unsigned edits = 2;
+  while (!walk(edits, false) && edits > 1) {
     keptCount_ = 0;
-    const WalkBudget budget{edits, std::min(edits, 1u), 12000, distance_.RuleFirstLetters()};
-    if (walk_.Run(folded_, budget, collector) || edits == 1)
-      break;
+    --edits;
+  }
+  // A long word may hide a third mistake, but the wider walk costs three times the rows: it
+  // runs only when two edits found nothing likely enough, and only where the budget grows (the
+  // other branches keep one edit). Cut short, it adds what it found before the cap.
+  if (edits == 2 && length_ >= 8 && (keptCount_ == 0 || kept_[0].score > weights_.sureScore)) {
+    edits = 3;
+    walk(edits, true);
   }
   // The walk keeps to its budget in edits; the lists' words keep to as many of the dearest
   // single edits.
