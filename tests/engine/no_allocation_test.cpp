@@ -1,5 +1,5 @@
 // Checking and suggesting allocate nothing: this test binary counts every operator new while
-// the engine checks a text and enumerates suggestions for each reported word.
+// the engine checks a text and gives both suggesters' suggestions for each reported word.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,7 +61,10 @@ TEST(NoAllocation, WhileCheckingAndSuggesting) {
   SCB scb{};
   scb.text = text.c_str();
   scb.proposal = proposal;
-  long reports = 0, suggestions = 0;
+  long reports = 0, suggestions = 0, ranked = 0;
+  // The ranked suggester counts the dictionary's words at its first call, which allocates.
+  char list[512];
+  ASSERT_GT(SC_SpellSuggestRanked(handle, "teh", list, sizeof list, 6), 0);
   counting = true;
   for (;;) {
     SC_SpellCheckBuffer(handle, &scb);
@@ -70,6 +73,7 @@ TEST(NoAllocation, WhileCheckingAndSuggesting) {
     ++reports;
     char word[256] = {};
     std::memcpy(word, scb.text + scb.errorOffset, scb.wordLength);
+    ranked += SC_SpellSuggestRanked(handle, word, list, sizeof list, SC_MAX_RANKED_SUGGESTIONS);
     while (SC_SpellSuggest(handle, word) == 1) {
       ++suggestions;
       word[0] = 0;
@@ -80,6 +84,7 @@ TEST(NoAllocation, WhileCheckingAndSuggesting) {
   EXPECT_EQ(allocations, 0);
   EXPECT_GE(reports, 8);
   EXPECT_GE(suggestions, 10);
+  EXPECT_GE(ranked, 5);
   SC_SpellClose(&handle);
 }
 
