@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/char_classes.h"
 
@@ -208,10 +209,20 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
   }
   if (n.HasChildren() && n.children.Valid()) {
     LetterBits seen;
+    // An offset list gives any child directly; sequential children lie one behind the other.
+    const bool direct = !n.IsSequential();
+    // The words of the children left out count only if a later child is walked: most nodes
+    // are left with nothing walked after them, and their counts are never read.
+    std::size_t skipped[16];
+    unsigned skippedCount = 0;
+    auto countSkipped = [&] {
+      for (unsigned k = 0; k < skippedCount; ++k)
+        number_ += CountOf(direct ? decoder_.Child(n, static_cast<unsigned>(skipped[k]), kNoNode) : skipped[k]);
+      skippedCount = 0;
+    };
     std::size_t child = kNoNode;
     for (unsigned i = 0; i < n.children.count && !stopped_; ++i) {
-      child = decoder_.Child(n, i, child);
-      if (child == kNoNode)
+      if (!direct && (child = decoder_.Child(n, i, child)) == kNoNode)
         break;
       const std::uint8_t c = n.children.bytes[i];
       if (c == 0 || seen.Has(c))
@@ -220,14 +231,20 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
       if (finals.Has(c))
         continue;
       if (MayTake(c, depth)) {
+        if (direct && (child = decoder_.Child(n, i, kNoNode)) == kNoNode)
+          break;
         const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
         if (Push(c, depth, rest) <= budget) {
+          countSkipped();
           Walk(child, depth + 1, budget);
           continue;
         }
       }
-      if (numbered)
-        number_ += CountOf(child);
+      if (numbered) {
+        if (skippedCount == std::size(skipped))
+          countSkipped();
+        skipped[skippedCount++] = direct ? i : child;
+      }
     }
   }
   leave();

@@ -24,6 +24,7 @@ constexpr RankingWeights kWeights = {
     2.0f,  // splitPriorWeight
     2.2f,  // unjustifiedCapitals
     7.0f,  // sureScore
+    2,     // fewCandidates
 };
 
 std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
@@ -241,7 +242,7 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   // A long word may hide a third mistake, but the wider walk costs three times the rows: it
   // runs only when two edits found nothing likely enough, and only where the budget grows (the
   // other branches keep one edit). Cut short, it adds what it found before the cap.
-  if (edits == 2 && length_ >= 8 && (keptCount_ == 0 || kept_[0].score > weights_.sureScore)) {
+  if (edits == 2 && length_ >= 8 && (keptCount_ < weights_.fewCandidates || kept_[0].score > weights_.sureScore)) {
     edits = 3;
     walk(edits, true);
   }

@@ -28,7 +28,8 @@ struct RankingWeights {
   float splitCost;             // the space that splits a word in two, in error-model units
   float splitPriorWeight;      // how much the two halves' priors count: rare halves rarely fit
   float unjustifiedCapitals;   // a stored capital the typed word does not have
-  float sureScore;             // a best score this low within two edits needs no third
+  float sureScore;             // a best score this low within two edits needs no third,
+  std::size_t fewCandidates;   // unless they found fewer words than this
 };
 
 const RankingWeights& DefaultRankingWeights();

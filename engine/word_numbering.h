@@ -34,9 +34,7 @@ public:
     std::uint8_t shortest = 0;
     std::uint8_t longest = 255;
   };
-  Lengths LengthsOf(std::size_t node) const {
-    return node < lengths_.size() && counts_[node] < kInProgress ? lengths_[node] : Lengths{};
-  }
+  Lengths LengthsOf(std::size_t node) const { return node < lengths_.size() ? lengths_[node] : Lengths{}; }
 
 private:
   static constexpr std::uint32_t kUnknown = UINT32_MAX;
