@@ -155,8 +155,26 @@ bool CandidateWalk::MayTake(std::uint8_t letter, std::size_t depth) const {
   return (positions_[Fold(letter)] & next) != 0;
 }
 
-void CandidateWalk::OfferIfClose(std::size_t depth, unsigned budget) {
-  const unsigned distance = Distance(depth);
+unsigned CandidateWalk::WordEndDistance(std::uint8_t letter, std::size_t depth) {
+  const Row& up = rows_[depth];
+  // Only a row that knows its last cell gives the next one's in a step.
+  if (up.last == kOutOfBudget || depth + 1 > kMaxDepth || rowCount_ >= maxRows_)
+    return Push(letter, depth) == kOutOfBudget ? kOutOfBudget : Distance(depth + 1);
+  ++rowCount_;
+  prefix_[depth + 1] = letter;
+  const std::uint32_t matches = positions_[Fold(letter)];
+  const std::uint32_t swap = ((~up.d0 & matches) << 1) & up.matches;
+  const std::uint32_t x = matches | up.vn;
+  const std::uint32_t d0 = ((((x & up.vp) + up.vp) ^ up.vp) | x | swap) & mask_;
+  const std::uint32_t hp = up.vn | ~(d0 | up.vp);
+  const std::uint32_t hn = up.vp & d0;
+  const unsigned last = static_cast<unsigned>(length_ - 1);
+  return up.last + ((hp >> last) & 1u) - ((hn >> last) & 1u);
+}
+
+void CandidateWalk::OfferIfClose(std::size_t depth, unsigned budget) { OfferWord(depth, Distance(depth), budget); }
+
+void CandidateWalk::OfferWord(std::size_t depth, unsigned distance, unsigned budget) {
   if (distance <= budget) {
     prefix_[depth + 1] = 0;
     sink_->Offer({prefix_ + 1, depth, distance, number_});
@@ -175,8 +193,8 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
   if (stopped_ || !decoder_.Decode(node, n))
     return leave();
   if (n.IsLeaf()) {
-    if (n.LeafLetter() != 0 && MayTake(n.LeafLetter(), depth) && Push(n.LeafLetter(), depth) <= budget)
-      OfferIfClose(depth + 1, budget);
+    if (n.LeafLetter() != 0 && MayTake(n.LeafLetter(), depth))
+      OfferWord(depth + 1, WordEndDistance(n.LeafLetter(), depth), budget);
     return leave();
   }
   if (n.EndsHere())
@@ -201,8 +219,8 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
       if (c == 0 || finals.Has(c))
         continue; // sets are matched at the first place a letter appears
       finals.Add(c);
-      if (MayTake(c, depth) && Push(c, depth) <= budget)
-        OfferIfClose(depth + 1, budget);
+      if (MayTake(c, depth))
+        OfferWord(depth + 1, WordEndDistance(c, depth), budget);
       else
         ++number_;
     }

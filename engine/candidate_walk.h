@@ -76,6 +76,10 @@ private:
   unsigned Push(std::uint8_t letter, std::size_t depth, WordNumbering::Lengths rest = {});
   void Walk(std::size_t node, std::size_t depth, unsigned budget);
   void OfferIfClose(std::size_t depth, unsigned budget);
+  void OfferWord(std::size_t depth, unsigned distance, unsigned budget);
+  // The distance of the word that `letter` ends after `depth` letters: for the last letter only
+  // the row's last cell is needed, one step from the row above when it has it.
+  unsigned WordEndDistance(std::uint8_t letter, std::size_t depth);
   // Whether the row after `letter` can have a cell within budget; Push need not run when not.
   bool MayTake(std::uint8_t letter, std::size_t depth) const;
   // The budget of the branch being walked: rows record which cells keep within it.
