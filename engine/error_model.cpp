@@ -48,6 +48,8 @@ constexpr ErrorModel kModel = {
         1.03f,  // keyboardNeighbour
         0.68f,  // sameSound
         0.55f,  // transposition
+        0.9f,   // swapAcrossOne
+        0.9f,   // movedLetter
         0.24f,  // firstLetter
     },
     kRules,
@@ -217,6 +219,16 @@ float WeightedDistance::Measure(const unsigned char* meant, std::size_t m, float
       best = std::min(best, from(i, j - 1) + extra(j));
       if (i > 1 && j > 1 && d[i] == t[j - 1] && d[i - 1] == t[j] && d[i] != d[i - 1])
         best = std::min(best, from(i - 2, j - 2) + c.transposition);
+      if (i > 2 && j > 2 && d[i - 1] == t[j - 1]) {
+        if (d[i] == t[j - 2] && d[i - 2] == t[j] && d[i] != d[i - 2])
+          best = std::min(best, from(i - 3, j - 3) + c.swapAcrossOne);
+      }
+      if (i > 2 && j > 2) {
+        // "cht" typed "tch" or "htc": one letter moved over two.
+        if ((t[j - 2] == d[i] && t[j - 1] == d[i - 2] && t[j] == d[i - 1]) ||
+            (t[j - 2] == d[i - 1] && t[j - 1] == d[i] && t[j] == d[i - 2]))
+          best = std::min(best, from(i - 3, j - 3) + c.movedLetter);
+      }
       cost_[i][j] = best;
     }
     // Rules whose typed side ends at j and whose meant side ends at i.

@@ -21,6 +21,8 @@ struct EditCosts {
   float keyboardNeighbour; // QWERTY, diagonals included
   float sameSound;         // c/k, s/z, ...
   float transposition;
+  float swapAcrossOne; // two letters swapped over the one between them ("devired")
+  float movedLetter;   // a letter typed two places early or late ("yatch")
   float firstLetter; // added to an edit at the start of both words
 };
 

@@ -120,6 +120,8 @@ TEST(ErrorModel, CostsOfTypicalMistakes) {
       {"recieve", "receive", 0.5f},   // ie for ei
       {"fone", "phone", 0.6f + c.firstLetter}, // f for ph at the start
       {"dont", "don't", 0.4f},        // the apostrophe left out
+      {"devired", "derived", c.swapAcrossOne},
+      {"yatch", "yacht", c.movedLetter},
   };
   WeightedDistance distance(DefaultErrorModel());
   for (const Case& k : cases) {
