@@ -25,6 +25,7 @@ constexpr RankingWeights kWeights = {
     2.2f,  // unjustifiedCapitals
     7.0f,  // sureScore
     2,     // fewCandidates
+    12000, // widerWalkRows
 };
 
 std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
@@ -231,7 +232,8 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   Collector collector(*this);
   const std::uint32_t ruleLetters = distance_.RuleFirstLetters();
   auto walk = [&](unsigned edits, bool wideOnly) {
-    return walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), 12000, ruleLetters, wideOnly}, collector);
+    const std::size_t rows = wideOnly ? weights_.widerWalkRows : kMaxRows;
+    return walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), rows, ruleLetters, wideOnly}, collector);
   };
   // A walk that grows too large is run again with a smaller budget, so that no word is slow.
   unsigned edits = 2;

@@ -30,6 +30,7 @@ struct RankingWeights {
   float unjustifiedCapitals;   // a stored capital the typed word does not have
   float sureScore;             // a best score this low within two edits needs no third,
   std::size_t fewCandidates;   // unless they found fewer words than this
+  std::size_t widerWalkRows;   // where the third edit's walk stops
 };
 
 const RankingWeights& DefaultRankingWeights();
@@ -37,6 +38,8 @@ const RankingWeights& DefaultRankingWeights();
 class RankedSuggester {
 public:
   static constexpr std::size_t kMaxKept = SC_MAX_RANKED_SUGGESTIONS;
+  // Rows a walk may take before it is run again with a smaller budget.
+  static constexpr std::size_t kMaxRows = 12000;
   // A suggestion's room: the longest candidate, a period, the NUL.
   static constexpr std::size_t kTextRoom = WeightedDistance::kMaxLength + 2;
 
