@@ -14,10 +14,8 @@ std::uint32_t Add(std::uint64_t a, std::uint64_t b, std::uint32_t saturated) {
 } // namespace
 
 void WordNumbering::Clear() {
-  counts_.clear();
-  counts_.shrink_to_fit();
-  lengths_.clear();
-  lengths_.shrink_to_fit();
+  entries_.clear();
+  entries_.shrink_to_fit();
   total_ = 0;
   known_ = false;
   damaged_ = false;
@@ -27,14 +25,13 @@ bool WordNumbering::Build(const MainDictionary& dictionary) {
   Clear();
   if (!dictionary.IsLoaded())
     return false;
-  counts_.assign(dictionary.NodeAreaSize(), kUnknown);
-  lengths_.assign(dictionary.NodeAreaSize(), Lengths{});
+  entries_.assign(dictionary.NodeAreaSize(), kUnknown);
   const NodeDecoder decoder(dictionary);
   const LetterRun root = decoder.RootLetters();
   std::uint32_t total = 0;
   for (unsigned i = 0; i < root.count && !damaged_; ++i) {
     if (root.IsFirstOccurrence(i))
-      total = Add(total, CountFrom(decoder, decoder.RootSubtree(root.bytes[i]), 0), kSaturated);
+      total = Add(total, CountFrom(decoder, decoder.RootSubtree(root.bytes[i]), 0), UINT32_MAX);
   }
   if (damaged_) {
     Clear();
@@ -46,17 +43,17 @@ bool WordNumbering::Build(const MainDictionary& dictionary) {
 }
 
 std::uint32_t WordNumbering::CountFrom(const NodeDecoder& decoder, std::size_t node, unsigned depth) {
-  if (node >= counts_.size() || depth > kMaxDepth) {
+  if (node >= entries_.size() || depth > kMaxDepth) {
     damaged_ = true;
     return 0;
   }
-  std::uint32_t& memo = counts_[node];
+  std::uint32_t& memo = entries_[node];
   if (memo == kInProgress) { // the tree loops back through letters: words without end
     damaged_ = true;
     return 0;
   }
   if (memo != kUnknown)
-    return memo;
+    return CountIn(memo);
   memo = kInProgress;
   DecodedNode n;
   std::uint32_t count = 0;
@@ -109,18 +106,21 @@ std::uint32_t WordNumbering::CountFrom(const NodeDecoder& decoder, std::size_t n
           continue;
         const std::uint32_t below = CountFrom(decoder, child, depth + 1);
         if (below != 0) {
-          word(chunk + 1 + lengths_[child].shortest);
-          word(chunk + 1 + lengths_[child].longest);
+          const Lengths lengths = LengthsOf(child);
+          word(chunk + 1 + lengths.shortest);
+          word(chunk + 1 + lengths.longest);
         }
-        count = Add(count, below, kSaturated);
+        count = Add(count, below, kMaxCount + 1);
       }
     }
   }
-  counts_[node] = damaged_ ? 0 : count;
-  lengths_[node] = count != 0 && !damaged_ ? Lengths{static_cast<std::uint8_t>(std::min(shortest, 255u)),
-                                                     static_cast<std::uint8_t>(longest)}
-                                           : Lengths{};
-  return counts_[node];
+  // More words than any side file numbers: their numbers would be of no use.
+  if (count > kMaxCount)
+    damaged_ = true;
+  if (damaged_)
+    count = 0;
+  entries_[node] = count != 0 ? Entry(count, shortest, longest) : Entry(0, 0, kLongLength);
+  return count;
 }
 
 } // namespace verbalyn
