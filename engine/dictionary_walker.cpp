@@ -13,7 +13,8 @@ namespace {
 
 class WordWalker {
 public:
-  WordWalker(const MainDictionary& d, const std::function<void(std::string_view)>& visit, std::size_t maxLength)
+  WordWalker(const MainDictionary& d, const std::function<void(std::string_view)>& visit,
+             std::size_t maxLength)
       : decoder_(d), visit_(visit), maxLength_(maxLength) {}
 
   bool Walk(std::size_t node, unsigned depth);

@@ -224,19 +224,22 @@ unsigned short MainDictionary::LookupNear(const unsigned char* word) const {
   return MatchFrom<true, false>(subtree, word + 1, word) ? 1 : 0;
 }
 
+template <bool kRemember>
+bool MainDictionary::MatchNearEnd(std::size_t node, const unsigned char* rest,
+                                  const unsigned char* word) const {
+  return MatchFrom<kRemember, true>(node, rest, word);
+}
+
 template <bool kRemember, bool kNearEnd>
 bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const {
   const NodeDecoder decoder(*this);
   NodeHeader n;
   for (;;) {
     // Each field is read only when the word gets to it, so one that the end of the area cuts
-    // off fails only the words that reach it.
-    if (!decoder.Locate(node, n))
-      return false;
-    // Away from the end of the area one check covers a node's fields; the last few bytes are
-    // walked with a check before every field.
-    if (!kNearEnd && !decoder.HoldsFixedFields(n))
-      return MatchFrom<kRemember, true>(n.at, rest, word);
+    // off fails only the words that reach it. Away from the end of the area one check covers a
+    // node's fields; near it this step is taken again by the walk that checks every field.
+    if (!decoder.Locate<!kNearEnd>(node, n)) [[unlikely]]
+      return !kNearEnd && MatchNearEnd<kRemember>(node, rest, word);
     if (n.IsLeaf())
       return rest[0] != 0 && rest[0] == n.LeafLetter() && rest[1] == 0;
     if (rest[0] == 0)
@@ -265,8 +268,7 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
     const int index = fields.FindChildLetter(rest[0]);
     if (index < 0)
       return false;
-    node = fields.Child(n.IsSequential(), static_cast<unsigned>(index));
-    if (node == kNoNode)
+    if (!fields.Child(n.IsSequential(), static_cast<unsigned>(index), node))
       return false;
     ++rest;
     if constexpr (kRemember) {

@@ -103,6 +103,10 @@ private:
   // area.
   template <bool kRemember, bool kNearEnd>
   bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const;
+  // The checking walk, out of line: rare, and kept from crowding the registers of the other.
+  template <bool kRemember>
+  [[gnu::noinline, gnu::cold]] bool MatchNearEnd(std::size_t node, const unsigned char* rest,
+                                                 const unsigned char* word) const;
 
   std::unique_ptr<std::uint8_t[]> image_;
   std::size_t imageSize_ = 0;

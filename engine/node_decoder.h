@@ -65,8 +65,9 @@ inline std::size_t RootEnd(std::uint8_t rootHeader, unsigned letters) {
 // The sub-tree of first letter `index` of `letters`; the whole offset list lies in the area.
 inline std::uint64_t RootSubtreeAt(const std::uint8_t* area, unsigned letters, unsigned index) {
   const std::uint64_t first = RootEnd(area[0], letters);
-  return index > 0 ? first + ReadLittle32(area + RootOffsetList(area[0]) + 4 * static_cast<std::size_t>(index - 1))
-                   : first;
+  return index > 0
+             ? first + ReadLittle32(area + RootOffsetList(area[0]) + 4 * static_cast<std::size_t>(index - 1))
+             : first;
 }
 
 // Where a node begins, after its links, and what its header announces.
@@ -86,9 +87,9 @@ struct NodeHeader {
 
 // One node, links followed. Fields the header does not announce are empty runs.
 struct DecodedNode : NodeHeader {
-  LetterRun chunk;    // letters consumed on entering the node
-  LetterRun finals;   // letters that each end a word
-  LetterRun children; // letters that each lead to a child node
+  LetterRun chunk;            // letters consumed on entering the node
+  LetterRun finals;           // letters that each end a word
+  LetterRun children;         // letters that each lead to a child node
   std::size_t childrenAt = 0; // the first child (sequential layout) or the offset list
   // Announced fields that the end of the area cuts off (NF_CHUNK, NF_FINALS, NF_CHILDREN), with
   // all behind them; their runs stay empty. Only DecodeReadable leaves any.
@@ -100,14 +101,14 @@ struct DecodedNode : NodeHeader {
 class NodeDecoder {
 public:
   explicit NodeDecoder(const MainDictionary& dictionary)
-      : dictionary_(dictionary), area_(dictionary.NodeArea), size_(dictionary.NodeAreaSize()),
-        roomyEnd_(size_ >= kLongestFixedNode ? size_ - kLongestFixedNode + 1 : 0),
-        blockEnd_(dictionary.Image().data() + dictionary.Image().size()) {}
+      : dictionary_(dictionary), area_(dictionary.NodeArea), size_(dictionary.NodeAreaSize()) {}
 
   // Follows the links at `node` and reads the node they lead to. False when a read would leave
   // the node area or the links chain on without end; a reference that names no entry is no
   // failure here but an invalid run, which matches nothing.
-  bool Decode(std::size_t node, DecodedNode& out) const { return DecodeReadable(node, out) && out.cutOff == 0; }
+  bool Decode(std::size_t node, DecodedNode& out) const {
+    return DecodeReadable(node, out) && out.cutOff == 0;
+  }
   // Decode for walks that use the fields in the order they lie and stop at the first that
   // decides them (the word list): a field that runs past the area is no failure but cut off,
   // and the walk fails only if it gets that far. False when the links fail.
@@ -119,25 +120,23 @@ public:
 
   // The lookup's way through a node, which mostly stops before its last field: Locate follows
   // the links and reads the header only (false as Decode is), and the fields are read one at a
-  // time as the walk gets to them, through NodeFields. Those of a node for which
-  // HoldsFixedFields is true lie inside the area and need no check; elsewhere kChecked reads
-  // check each.
-  [[gnu::always_inline]] bool Locate(std::size_t node, NodeHeader& out) const;
-  bool HoldsFixedFields(const NodeHeader& node) const { return node.at < roomyEnd_; }
-  template <bool kChecked>
-  class NodeFields;
-  template <bool kChecked>
-  NodeFields<kChecked> Fields(const NodeHeader& node) const;
+  // time as the walk gets to them, through NodeFields. With kWellInside, Locate also answers
+  // false where a link or the node lies near the end of the area; otherwise the node's fields
+  // all lie inside it and need no check, and NodeFields<false> reads them so. Near the end the
+  // walk locates again without kWellInside and reads with NodeFields<true>, which checks each.
+  template <bool kWellInside> [[gnu::always_inline]] bool Locate(std::size_t node, NodeHeader& out) const;
+  template <bool kChecked> class NodeFields;
+  template <bool kChecked> NodeFields<kChecked> Fields(const NodeHeader& node) const;
 
   // Where the node at `node` ends with everything laid out behind it, its sequential children
   // too; kNoNode when that leaves the area or nests deeper than any sound tree.
-  std::size_t NodeEnd(std::size_t node) const;
+  [[gnu::always_inline]] std::size_t NodeEnd(std::size_t node) const;
 
   // One link at a time, for walks that meet each link on its own (the statistics): `node` lies
   // inside the area. LinkTarget is kNoNode when the link's bytes run past the area.
   bool IsLink(std::size_t node) const { return IsLinkHeader(area_[node]); }
   bool IsLongLink(std::size_t node) const { return (area_[node] & NF_LONG) != 0; }
-  std::size_t LinkTarget(std::size_t node) const;
+  [[gnu::always_inline]] std::size_t LinkTarget(std::size_t node) const;
 
   // The first letters of the words, and where the sub-tree of each begins: by letter (its first
   // occurrence counts) or by place in the root, where repeats have sub-trees too.
@@ -164,11 +163,19 @@ private:
   static std::size_t ChildrenAt(const NodeHeader& node) {
     return ChildLettersField(node) + (node.HasChildren() ? kFieldSize : 0);
   }
+  // A link: its header with the high bits of the target, then one byte more of it, or two (low
+  // byte first) in the long form.
   static bool IsLinkHeader(std::uint8_t h) { return (h & (NF_LEAF | NF_LINK)) == NF_LINK; }
   static std::size_t LinkSize(std::uint8_t h) { return 2 + ((h & NF_LONG) >> 5); }
+  // Where the link at `node`, all of whose bytes lie inside the area, leads.
+  [[gnu::always_inline]] std::size_t LinkTargetInside(std::size_t node) const {
+    const std::uint8_t h = area_[node];
+    return (h & NF_LONG) ? (static_cast<std::size_t>(h & 0x1F) << 16) | ReadLittle16(area_ + node + 1)
+                         : (static_cast<std::size_t>(h & 0x1F) << 8) | area_[node + 1];
+  }
   static LetterRun Run(MainDictionary::TableEntry entry) { return {entry.bytes, entry.width}; }
   // Position of `letter` in the `width` letters at `set`, or -1.
-  int FindLetter(const std::uint8_t* set, unsigned width, std::uint8_t letter) const;
+  [[gnu::always_inline]] int FindLetter(const std::uint8_t* set, unsigned width, std::uint8_t letter) const;
 
   bool FieldFits(std::size_t field) const { return field + kFieldSize <= size_; }
   LetterRun ReadField(const std::uint8_t* field, bool strings) const {
@@ -185,7 +192,7 @@ private:
   }
   // The end of a leaf or a link at `node` (inside the area), kNoNode when a link's bytes run
   // past the area, and 0 for an inner node. Most siblings skipped are leaves and links.
-  std::size_t ShortNodeEnd(std::size_t node) const {
+  [[gnu::always_inline]] std::size_t ShortNodeEnd(std::size_t node) const {
     const std::uint8_t h = area_[node];
     if (h & NF_LEAF)
       return node + 1;
@@ -198,28 +205,33 @@ private:
   // Out of line, and with no pointer to this decoder, which the lookup keeps in registers.
   static std::size_t InnerNodeEnd(const MainDictionary& dictionary, std::size_t node);
   std::size_t InnerNodeEnd(std::size_t node, unsigned depth) const;
-  std::size_t ChildFrom(std::size_t childrenAt, bool sequential, unsigned count, unsigned index) const {
-    if (index >= count)
-      return kNoNode;
-    if (!sequential)
-      return OffsetListChild(childrenAt, count, index);
-    std::size_t child = childrenAt;
-    for (unsigned skipped = 0; skipped < index && child != kNoNode; ++skipped)
+  // Child `index` (< `count`) of children laid out from `childrenAt`; false where Child answers kNoNode.
+  [[gnu::always_inline]] bool ChildFrom(std::size_t childrenAt, bool sequential, unsigned count,
+                                        unsigned index, std::size_t& child) const {
+    if (!sequential) {
+      child = OffsetListChild(childrenAt, count, index);
+      return child != kNoNode;
+    }
+    child = childrenAt;
+    for (unsigned skipped = 0; skipped < index; ++skipped) {
       child = NodeEnd(child);
-    return child;
+      if (child == kNoNode)
+        return false;
+    }
+    return true;
   }
-  std::size_t OffsetListChild(std::size_t list, unsigned count, unsigned index) const {
+  [[gnu::always_inline]] std::size_t OffsetListChild(std::size_t list, unsigned count, unsigned index) const {
     const std::size_t listSize = 2 * static_cast<std::size_t>(count - 1);
     if (list + listSize > size_)
       return kNoNode;
-    return index == 0 ? list + listSize : list + listSize + ReadLittle16(area_ + list + 2 * static_cast<std::size_t>(index - 1));
+    return index == 0
+               ? list + listSize
+               : list + listSize + ReadLittle16(area_ + list + 2 * static_cast<std::size_t>(index - 1));
   }
 
   const MainDictionary& dictionary_;
   const std::uint8_t* area_;
   std::size_t size_;
-  std::size_t roomyEnd_; // a node that begins before it has all its fixed fields inside the area
-  const std::uint8_t* blockEnd_; // the end of the image, which set searches may read up to
 };
 
 // The fields of a located node, read in the order they lie as the lookup gets to them: each
@@ -227,17 +239,17 @@ private:
 // kNoEntry, like one naming no entry. The reading position moves on inside the branch that
 // reads a field, so the next field's bytes are fetched without waiting for the header; literal
 // fields are compared where they lie.
-template <bool kChecked>
-class NodeDecoder::NodeFields {
+template <bool kChecked> class NodeDecoder::NodeFields {
 public:
   static constexpr int kNoEntry = -2;
 
-  NodeFields(const NodeDecoder& decoder, const NodeHeader& node) : decoder_(decoder), next_(node.at + 1) {}
+  [[gnu::always_inline]] NodeFields(const NodeDecoder& decoder, const NodeHeader& node)
+      : decoder_(decoder), next_(node.at + 1) {}
   // How many letters of `word` the chunk matches: all of its own, or -1 when they differ (a NUL
   // in `word` differs from every letter) or kNoEntry.
-  int MatchChunk(const unsigned char* word) {
+  [[gnu::always_inline]] int MatchChunk(const unsigned char* word) {
     const std::uint8_t* field = Next();
-    if (field == nullptr)
+    if (kChecked && field == nullptr)
       return kNoEntry;
     if (IsTableReference(field)) {
       const MainDictionary::TableEntry chunk = decoder_.dictionary_.LetterString(TableReferenceIndex(field));
@@ -256,9 +268,9 @@ public:
     return word[1] == field[1] ? 2 : -1;
   }
   // Whether `letter` (not NUL) is among the final letters: 1, 0 or kNoEntry.
-  int FindFinal(std::uint8_t letter) {
+  [[gnu::always_inline]] int FindFinal(std::uint8_t letter) {
     const std::uint8_t* field = Next();
-    if (field == nullptr)
+    if (kChecked && field == nullptr)
       return kNoEntry;
     if (IsTableReference(field)) {
       const MainDictionary::TableEntry finals = decoder_.dictionary_.LetterSet(TableReferenceIndex(field));
@@ -269,11 +281,11 @@ public:
     return letter == field[0] || (field[1] != 0 && letter == field[1]) ? 1 : 0;
   }
   // The position of `letter` (not NUL) among the child letters, -1 or kNoEntry; Child then
-  // finds where the child at a position begins, skipping the sequential ones before it, or
-  // kNoNode as Child does.
-  int FindChildLetter(std::uint8_t letter) {
+  // finds where the child at that position begins, skipping the sequential ones before it, and
+  // answers false where NodeDecoder::Child answers kNoNode.
+  [[gnu::always_inline]] int FindChildLetter(std::uint8_t letter) {
     const std::uint8_t* field = Next();
-    if (field == nullptr)
+    if (kChecked && field == nullptr)
       return kNoEntry;
     if (IsTableReference(field)) {
       const MainDictionary::TableEntry children = decoder_.dictionary_.LetterSet(TableReferenceIndex(field));
@@ -289,13 +301,13 @@ public:
     childCount_ = 2;
     return field[1] != 0 && field[1] == letter ? 1 : -1;
   }
-  std::size_t Child(bool sequential, unsigned index) const {
-    return decoder_.ChildFrom(next_, sequential, childCount_, index);
+  [[gnu::always_inline]] bool Child(bool sequential, unsigned index, std::size_t& child) const {
+    return decoder_.ChildFrom(next_, sequential, childCount_, index, child);
   }
 
 private:
-  // The next field's bytes, or null when the end of the area cuts it off.
-  const std::uint8_t* Next() {
+  // The next field's bytes, or (kChecked only) null when the end of the area cuts it off.
+  [[gnu::always_inline]] const std::uint8_t* Next() {
     const std::size_t field = next_;
     next_ += kFieldSize;
     return !kChecked || decoder_.FieldFits(field) ? decoder_.area_ + field : nullptr;
@@ -313,10 +325,11 @@ inline NodeDecoder::NodeFields<kChecked> NodeDecoder::Fields(const NodeHeader& n
 // Sets are short and searched on every step of a lookup, so sixteen (or eight) letters are
 // compared at once wherever that many bytes lie inside the block.
 inline int NodeDecoder::FindLetter(const std::uint8_t* set, unsigned width, std::uint8_t letter) const {
+  const std::uint8_t* const blockEnd = dictionary_.Image().data() + dictionary_.Image().size();
   unsigned i = 0;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(letter));
-  for (; i < width && blockEnd_ - (set + i) >= 16; i += 16) {
+  for (; i < width && blockEnd - (set + i) >= 16; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(set + i));
     const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
     if (hits != 0) {
@@ -327,7 +340,7 @@ inline int NodeDecoder::FindLetter(const std::uint8_t* set, unsigned width, std:
 #endif
   if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t pattern = 0x0101010101010101ull * letter;
-    for (; i < width && blockEnd_ - (set + i) >= 8; i += 8) {
+    for (; i < width && blockEnd - (set + i) >= 8; i += 8) {
       std::uint64_t word;
       std::memcpy(&word, set + i, 8);
       const std::uint64_t x = word ^ pattern;
@@ -346,28 +359,35 @@ inline int NodeDecoder::FindLetter(const std::uint8_t* set, unsigned width, std:
 }
 
 inline std::size_t NodeDecoder::LinkTarget(std::size_t node) const {
-  const std::uint8_t h = area_[node];
-  if (h & NF_LONG)
-    return node + 3 <= size_ ? (static_cast<std::size_t>(h & 0x1F) << 16) | ReadLittle16(area_ + node + 1) : kNoNode;
-  return node + 2 <= size_ ? (static_cast<std::size_t>(h & 0x1F) << 8) | area_[node + 1] : kNoNode;
+  return node + LinkSize(area_[node]) <= size_ ? LinkTargetInside(node) : kNoNode;
 }
 
-inline bool NodeDecoder::Locate(std::size_t node, NodeHeader& out) const {
-  for (unsigned links = 0;; ++links) {
-    if (node >= size_ || links > kMaxConsecutiveLinks)
+template <bool kWellInside> inline bool NodeDecoder::Locate(std::size_t node, NodeHeader& out) const {
+  // Well inside: the node's header and all its fixed fields lie inside the area.
+  const auto inside = [&](std::size_t at) {
+    return kWellInside ? at + kLongestFixedNode <= size_ : at < size_;
+  };
+  if (!inside(node))
+    return false;
+  std::uint8_t h = area_[node];
+  // Leaf first, then link, as the walk tests them next: the compiler can share the tests.
+  for (unsigned links = 0; !(h & NF_LEAF) && (h & NF_LINK);) {
+    if (++links > kMaxConsecutiveLinks)
       return false;
-    if (!IsLink(node))
-      break;
-    node = LinkTarget(node);
+    // A link that begins well inside the area ends inside it.
+    node = kWellInside ? LinkTargetInside(node) : LinkTarget(node);
+    if (!inside(node))
+      return false;
+    h = area_[node];
   }
   out.at = node;
-  out.header = area_[node];
+  out.header = h;
   return true;
 }
 
 inline bool NodeDecoder::DecodeReadable(std::size_t node, DecodedNode& out) const {
   out = {};
-  if (!Locate(node, out))
+  if (!Locate<false>(node, out))
     return false;
   if (out.IsLeaf())
     return true;
