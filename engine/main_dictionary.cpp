@@ -2,28 +2,18 @@
 #include "engine/main_dictionary.h"
 
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <new>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/dictionary_format.h"
 #include "engine/host_file.h"
 #include "engine/host_path.h"
+#include "engine/node_decoder.h"
 
 namespace verbalyn {
 
 namespace {
-
-// Links consume no letter, so a hostile file can chain them into a cycle; a sound file never
-// chains more than a couple.
-constexpr unsigned kMaxConsecutiveLinks = 32;
-// Sequential children nest SkipNode once per level; no sound tree is this deep.
-constexpr unsigned kMaxSkipDepth = 1024;
 
 // Size of the grouped table at `table`, with `available` bytes behind it; false when its
 // header or entries run past them.
@@ -44,62 +34,6 @@ bool MeasureGroupedTable(const std::uint8_t* table, std::size_t available, std::
     return false;
   size = static_cast<std::size_t>(total);
   return true;
-}
-
-unsigned ReferenceIndex(const std::uint8_t* field) {
-  return (static_cast<unsigned>(field[0] & 0x7F) << 8) | field[1];
-}
-
-bool IsReference(const std::uint8_t* field) { return (field[0] & kLetterFieldReference) != 0; }
-
-// Position of `letter` in a set, or -1. Sets are short and scanned on every step of a walk, so
-// sixteen (or eight) letters are compared at once wherever that many bytes lie inside the block.
-inline int FindLetter(const std::uint8_t* set, unsigned width, unsigned char letter, const std::uint8_t* blockEnd) {
-  unsigned i = 0;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(static_cast<char>(letter));
-  for (; i < width && blockEnd - (set + i) >= 16; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(set + i));
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-    if (hits != 0) {
-      const unsigned at = i + static_cast<unsigned>(std::countr_zero(hits));
-      return at < width ? static_cast<int>(at) : -1;
-    }
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    const std::uint64_t pattern = 0x0101010101010101ull * letter;
-    for (; i < width && blockEnd - (set + i) >= 8; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, set + i, 8);
-      const std::uint64_t x = word ^ pattern;
-      const std::uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-      if (zero != 0) {
-        const unsigned at = i + static_cast<unsigned>(std::countr_zero(zero)) / 8;
-        return at < width ? static_cast<int>(at) : -1;
-      }
-    }
-  }
-  for (; i < width; ++i) {
-    if (set[i] == letter)
-      return static_cast<int>(i);
-  }
-  return -1;
-}
-
-constexpr std::size_t kNoEnd = SIZE_MAX;
-
-// The end of a leaf or a link at `node` (which lies inside the area), kNoEnd when a link's
-// bytes run past `size`, and 0 for an inner node. Most siblings skipped are leaves and links.
-inline std::size_t ShortNodeEnd(const std::uint8_t* area, std::size_t node, std::size_t size) {
-  const std::uint8_t h = area[node];
-  if (h & NF_LEAF)
-    return node + 1;
-  if (h & NF_LINK) {
-    const std::size_t end = node + ((h & NF_LONG) ? 3 : 2);
-    return end <= size ? end : kNoEnd;
-  }
-  return 0;
 }
 
 } // namespace
@@ -170,18 +104,11 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
   const std::uint8_t* nodes = strings + stringsSize;
   remaining -= stringsSize;
 
-  // The root: header, the optional skipped field, the first-letter field, the offset list.
-  std::size_t p = 1;
-  if (remaining < 1)
+  // The root's first-letter field and the offsets of their sub-trees.
+  if (remaining < 1 || RootOffsetList(nodes[0]) > remaining)
     return SC_ERR_MAIN_DICT;
-  if (nodes[0] & kRootSkipField)
-    p += 2;
-  if (p + 2 > remaining)
-    return SC_ERR_MAIN_DICT;
-  const TableEntry first = GroupEntry(sets, ReferenceIndex(nodes + p));
-  p += 2;
-  if (first.bytes != nullptr && first.width > 1 &&
-      4 * static_cast<std::size_t>(first.width - 1) > remaining - p)
+  const TableEntry first = GroupEntry(sets, TableReferenceIndex(nodes + RootLettersField(nodes[0])));
+  if (first.bytes != nullptr && RootEnd(nodes[0], first.width) > remaining)
     return SC_ERR_MAIN_DICT;
 
   if (!setsIndex_.Build(sets) || !stringsIndex_.Build(strings)) {
@@ -190,23 +117,16 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
   }
   image_ = std::move(block);
   imageSize_ = size;
-  imageEnd_ = image_.get() + size;
   LetterSets = sets;
   LetterStrings = strings;
   NodeArea = nodes;
   nodeAreaSize_ = remaining;
   rootLetters_ = first;
-  rootOffsets_ = p;
-  roomyNodeEnd_ = remaining >= kLongestFixedNode ? remaining - kLongestFixedNode + 1 : 0;
   // Where each first letter's sub-tree begins: the first occurrence of a letter counts.
   for (std::uint64_t& at : firstLetterSubtree_)
     at = kNoSubtree;
-  if (first.bytes != nullptr) {
-    const std::uint64_t base = p + 4 * static_cast<std::uint64_t>(first.width > 0 ? first.width - 1 : 0);
-    for (unsigned i = first.width; i-- > 0;) {
-      firstLetterSubtree_[first.bytes[i]] = base + (i > 0 ? ReadLittle32(nodes + p + 4 * (i - 1)) : 0);
-    }
-  }
+  for (unsigned i = first.width; i-- > 0;)
+    firstLetterSubtree_[first.bytes[i]] = RootSubtreeAt(nodes, first.width, i);
   firstLetterSubtree_[0] = kNoSubtree;
   loaded = 1;
   return SC_OK;
@@ -242,11 +162,9 @@ void MainDictionary::EntryIndex::Clear() {
 
 void MainDictionary::Unload() {
   image_.reset();
-  imageSize_ = nodeAreaSize_ = roomyNodeEnd_ = 0;
-  imageEnd_ = nullptr;
+  imageSize_ = nodeAreaSize_ = 0;
   LetterSets = LetterStrings = NodeArea = nullptr;
   rootLetters_ = {};
-  rootOffsets_ = 0;
   setsIndex_.Clear();
   stringsIndex_.Clear();
   for (std::uint64_t& at : firstLetterSubtree_)
@@ -309,146 +227,53 @@ unsigned short MainDictionary::LookupNear(const unsigned char* word) const {
   return MatchFrom<true, false>(subtree, word + 1, word) ? 1 : 0;
 }
 
-int MainDictionary::ChildLetterCount(const std::uint8_t* field) const {
-  if (IsReference(field)) {
-    const TableEntry set = setsIndex_.Entry(ReferenceIndex(field));
-    return set.bytes ? static_cast<int>(set.width) : -1;
-  }
-  return field[1] != 0 ? 2 : 1;
+template <bool kRemember>
+bool MainDictionary::MatchNearEnd(std::size_t node, const unsigned char* rest,
+                                  const unsigned char* word) const {
+  return MatchFrom<kRemember, true>(node, rest, word);
 }
 
 template <bool kRemember, bool kNearEnd>
-bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word,
-                               unsigned links) const {
-  const std::uint8_t* const area = NodeArea;
-  const std::size_t size = nodeAreaSize_;
-  // Away from the end of the area one check per node covers its header and fixed fields; the
-  // last few bytes are walked with a check before every read.
-  const auto fits = [&](std::size_t end) { return !kNearEnd || end <= size; };
+bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const {
+  const NodeDecoder decoder(*this);
+  NodeHeader n;
   for (;;) {
-    if constexpr (kNearEnd) {
-      if (node >= size)
-        return false;
-    } else if (node >= roomyNodeEnd_) {
-      return MatchFrom<kRemember, true>(node, rest, word, links);
-    }
-    const std::uint8_t h = area[node];
-    std::size_t p = node + 1;
-
-    if (h & NF_LEAF)
-      return rest[0] != 0 && rest[0] == (h & 0x7F) && rest[1] == 0;
-
-    if (h & NF_LINK) {
-      if (++links > kMaxConsecutiveLinks)
-        return false;
-      if (h & NF_LONG) {
-        if (!fits(p + 2))
-          return false;
-        node = (static_cast<std::size_t>(h & 0x1F) << 16) | ReadLittle16(area + p);
-      } else {
-        if (!fits(p + 1))
-          return false;
-        node = (static_cast<std::size_t>(h & 0x1F) << 8) | area[p];
-      }
-      continue;
-    }
-
+    // Each field is read only when the word gets to it, so one that the end of the area cuts
+    // off fails only the words that reach it. Away from the end of the area one check covers a
+    // node's fields; near it this step is taken again by the walk that checks every field.
+    if (!decoder.Locate<!kNearEnd>(node, n)) [[unlikely]]
+      return !kNearEnd && MatchNearEnd<kRemember>(node, rest, word);
+    if (n.IsLeaf())
+      return rest[0] != 0 && rest[0] == n.LeafLetter() && rest[1] == 0;
     if (rest[0] == 0)
-      return (h & NF_END_HERE) != 0;
+      return n.EndsHere();
 
-    if (h & NF_CHUNK) {
-      if (!fits(p + 2))
+    auto fields = decoder.Fields<kNearEnd>(n);
+    if (n.HasChunk()) {
+      const int matched = fields.MatchChunk(rest);
+      if (matched < 0)
         return false;
-      const std::uint8_t* field = area + p;
-      if (IsReference(field)) {
-        const TableEntry chunk = stringsIndex_.Entry(ReferenceIndex(field));
-        if (chunk.bytes == nullptr)
-          return false;
-        for (unsigned j = 0; j < chunk.width; ++j) {
-          if (rest[j] == 0 || rest[j] != chunk.bytes[j])
-            return false;
-        }
-        rest += chunk.width;
-      } else {
-        if (rest[0] != field[0])
-          return false;
-        ++rest;
-        if (field[1] != 0) {
-          if (rest[0] != field[1])
-            return false;
-          ++rest;
-        }
-      }
-      p += 2;
+      rest += matched;
       if (rest[0] == 0)
-        return (h & NF_END_AFTER_CHUNK) != 0;
+        return n.EndsAfterChunk();
     }
 
-    if (h & NF_FINALS) {
-      if (!fits(p + 2))
+    if (n.HasFinals()) {
+      const int found = fields.FindFinal(rest[0]);
+      if (found < 0)
         return false;
-      const std::uint8_t* field = area + p;
-      if (IsReference(field)) {
-        const TableEntry finals = setsIndex_.Entry(ReferenceIndex(field));
-        if (finals.bytes == nullptr)
-          return false;
-        if (FindLetter(finals.bytes, finals.width, rest[0], imageEnd_) >= 0)
-          return rest[1] == 0;
-      } else if (rest[0] == field[0] || (field[1] != 0 && rest[0] == field[1])) {
+      if (found > 0)
         return rest[1] == 0;
-      }
-      p += 2;
     }
 
-    if (!(h & NF_CHILDREN))
+    if (!n.HasChildren())
       return false;
-    if (!fits(p + 2))
-      return false;
-    const std::uint8_t* field = area + p;
-    int index;
-    unsigned count;
-    if (IsReference(field)) {
-      const TableEntry children = setsIndex_.Entry(ReferenceIndex(field));
-      if (children.bytes == nullptr)
-        return false;
-      index = FindLetter(children.bytes, children.width, rest[0], imageEnd_);
-      count = children.width;
-    } else if (field[0] == rest[0]) {
-      index = 0;
-      count = field[1] != 0 ? 2 : 1;
-    } else if (field[1] != 0 && field[1] == rest[0]) {
-      index = 1;
-      count = 2;
-    } else {
-      index = -1;
-      count = 0;
-    }
+    const int index = fields.FindChildLetter(rest[0]);
     if (index < 0)
       return false;
-    p += 2;
-
-    if (h & NF_SEQUENTIAL) {
-      for (int skipped = 0; skipped < index; ++skipped) {
-        if (p >= size)
-          return false;
-        std::size_t end = ShortNodeEnd(area, p, size);
-        if (end == 0)
-          end = NodeEnd(p, 0);
-        if (end == kNoEnd)
-          return false;
-        p = end;
-      }
-      node = p;
-    } else {
-      const std::size_t listSize = 2 * static_cast<std::size_t>(count - 1);
-      if (p + listSize > size)
-        return false;
-      node = p + listSize;
-      if (index > 0)
-        node += ReadLittle16(area + p + 2 * static_cast<std::size_t>(index - 1));
-    }
+    if (!fields.Child(n.IsSequential(), static_cast<unsigned>(index), node))
+      return false;
     ++rest;
-    links = 0;
     if constexpr (kRemember) {
       const std::size_t matched = static_cast<std::size_t>(rest - word);
       if (matched <= kMaxResumeDepth && resumeCount_ < kMaxResumeDepth && node < nodeAreaSize_)
@@ -456,62 +281,6 @@ bool MainDictionary::MatchFrom(std::size_t node, const unsigned char* rest, cons
     } else {
       (void)word;
     }
-  }
-}
-
-bool MainDictionary::SkipNode(std::size_t node, std::size_t& end, unsigned depth) const {
-  const std::size_t at = NodeEnd(node, depth);
-  if (at == kNoEnd)
-    return false;
-  end = at;
-  return true;
-}
-
-std::size_t MainDictionary::NodeEnd(std::size_t node, unsigned depth) const {
-  const std::uint8_t* const area = NodeArea;
-  const std::size_t size = nodeAreaSize_;
-  for (;;) {
-    if (depth > kMaxSkipDepth || node >= size)
-      return kNoEnd;
-    const std::uint8_t h = area[node];
-    std::size_t p = node + 1;
-    if (h & (NF_LEAF | NF_LINK))
-      return ShortNodeEnd(area, node, size);
-    if (h & NF_CHUNK)
-      p += 2;
-    if (h & NF_FINALS)
-      p += 2;
-    if (!(h & NF_CHILDREN))
-      return p <= size ? p : kNoEnd;
-    if (p + 2 > size)
-      return kNoEnd;
-    const int count = ChildLetterCount(area + p);
-    if (count < 0)
-      return kNoEnd;
-    p += 2;
-    if (count == 0) // a set of no letters leads nowhere: the node ends after its field
-      return p;
-    if (h & NF_SEQUENTIAL) {
-      for (int child = 0; child < count; ++child) {
-        if (p >= size || depth + 1 > kMaxSkipDepth)
-          return kNoEnd;
-        std::size_t end = ShortNodeEnd(area, p, size);
-        if (end == 0)
-          end = NodeEnd(p, depth + 1);
-        if (end == kNoEnd)
-          return kNoEnd;
-        p = end;
-      }
-      return p;
-    }
-    // Only the last child's extent matters: follow it without recursing.
-    const std::size_t listSize = 2 * static_cast<std::size_t>(count - 1);
-    if (p + listSize > size)
-      return kNoEnd;
-    node = p + listSize;
-    if (count >= 2)
-      node += ReadLittle16(area + p + 2 * static_cast<std::size_t>(count - 2));
-    ++depth;
   }
 }
 

@@ -52,10 +52,6 @@ public:
   // Entry `index` of a grouped table (LetterSets or LetterStrings) that Load has checked.
   static TableEntry GroupEntry(const std::uint8_t* table, unsigned index);
 
-  // End of the node at `node` (an offset into NodeArea) and everything laid out behind it;
-  // false when that leaves the node area or nests deeper than any sound tree.
-  bool SkipNode(std::size_t node, std::size_t& end, unsigned depth = 0) const;
-
   // Entry `index` of the letter sets or letter strings, resolved through the index built at
   // load; none when the index names no entry.
   TableEntry LetterSet(unsigned index) const { return setsIndex_.Entry(index); }
@@ -104,29 +100,24 @@ private:
     }
   };
 
-  // Walks from `node` with `rest`, the part of `word` not yet matched, noting where each node
-  // of the walk begins for the next lookup. kNearEnd checks every read; without it the walk
-  // checks once per node and hands over to the checking walk near the end of the area.
+  // Walks from `node` with `rest`, the part of `word` not yet matched, through the node
+  // decoder, noting where each node of the walk begins for the next lookup. kNearEnd checks
+  // every field read; without it the walk hands over to the checking walk near the end of the
+  // area.
   template <bool kRemember, bool kNearEnd>
-  bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word,
-                 unsigned links = 0) const;
-  // Width of the set a child-letter field names, or -1 when a reference names no entry.
-  int ChildLetterCount(const std::uint8_t* field) const;
-  // SkipNode's walk: the end of the node at `node`, or SIZE_MAX where SkipNode answers false.
-  std::size_t NodeEnd(std::size_t node, unsigned depth) const;
+  bool MatchFrom(std::size_t node, const unsigned char* rest, const unsigned char* word) const;
+  // The checking walk, out of line: rare, and kept from crowding the registers of the other.
+  template <bool kRemember>
+  [[gnu::noinline, gnu::cold]] bool MatchNearEnd(std::size_t node, const unsigned char* rest,
+                                                 const unsigned char* word) const;
 
   std::unique_ptr<std::uint8_t[]> image_;
   std::size_t imageSize_ = 0;
   std::uint64_t imageStamp_ = 0;
-  const std::uint8_t* imageEnd_ = nullptr;
   std::size_t nodeAreaSize_ = 0;
-  // Header, chunk, final-letter and child-letter fields: the most a node holds before its
-  // variable parts. A node that begins below roomyNodeEnd_ has all of them inside the area.
-  static constexpr std::size_t kLongestFixedNode = 7;
-  std::size_t roomyNodeEnd_ = 0;
-  // The root's first letters and its offset list, found once at load.
   EntryIndex setsIndex_;
   EntryIndex stringsIndex_;
+  // The root's first letters, found once at load.
   TableEntry rootLetters_;
   // The sub-tree of each first letter, read from the root once at load; none while not loaded.
   static constexpr std::uint64_t kNoSubtree = UINT64_MAX;
@@ -144,7 +135,6 @@ private:
   mutable unsigned char lastWord_[kMaxResumeDepth + 1] = {};
   mutable ResumePoint resume_[kMaxResumeDepth] = {};
   mutable std::uint32_t resumeCount_ = 0;
-  std::size_t rootOffsets_ = 0;
 };
 
 } // namespace verbalyn

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/dictionary_format.h"
 #include "engine/main_dictionary.h"
@@ -13,7 +14,6 @@ namespace {
 
 using testing::Block;
 using testing::Bytes;
-using testing::DictionaryHeader;
 
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
@@ -43,17 +43,7 @@ TEST(MainDictionaryLookup, ExampleSizes) {
   EXPECT_EQ(testing::WorkedExampleSequential().size(), 190u);
 }
 
-// A file with the one first letter "a" whose sub-tree is `tree`, with `sets` as LetterSets
-// and `strings` as LetterStrings. The first entry of `sets` must be {a}.
-Bytes FileWithTree(const Bytes& tree, const Bytes& sets = {0x01, 0x01, 0x01, 0x00, 'a'},
-                   const Bytes& strings = {0x00}) {
-  Bytes file = DictionaryHeader();
-  file.insert(file.end(), sets.begin(), sets.end());
-  file.insert(file.end(), strings.begin(), strings.end());
-  file.insert(file.end(), {0x00, 0x80, 0x00}); // root: first letters = entry 0; no offsets
-  file.insert(file.end(), tree.begin(), tree.end());
-  return file;
-}
+using testing::FileWithTree;
 
 TEST(MainDictionaryLookup, FinalLetterIsDecisiveOverChildren) {
   // Node after "a": finals {b}, children {b} leading to a leaf "c". "ab" is found; "abc" is not,
@@ -132,6 +122,38 @@ TEST(MainDictionaryLookup, HostileTreesAnswerNotFound) {
       ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK) << c.what;
       for (const char* word : {"a", "ab", "abx", "ac", "acx", "ab\0c", "abc", "axyz"})
         EXPECT_EQ(dictionary.Lookup(U(word)), 0) << c.what << " + " << padding << ": " << word;
+    }
+  }
+}
+
+TEST(MainDictionaryLookup, AFieldCutOffByTheEndOfTheAreaFailsOnlyTheWordsThatReachIt) {
+  // Each node ends the file with a field of it missing: a word decided before that field is
+  // answered as in a whole file.
+  struct CutOff {
+    const char* what;
+    Bytes tree;
+    std::vector<const char*> found, notFound;
+  };
+  const CutOff cases[] = {
+      {"no chunk bytes at all", {NF_END_HERE | NF_CHUNK}, {"a"}, {"ab", "abc"}},
+      {"half a chunk", {NF_END_HERE | NF_CHUNK, 'b'}, {"a"}, {"ab", "abc"}},
+      {"no final letters behind a chunk ending a word", {NF_CHUNK | NF_END_AFTER_CHUNK | NF_FINALS, 'b', 0},
+       {"ab"}, {"a", "abc"}},
+      {"no child letters behind the final letters", {NF_FINALS | NF_CHILDREN, 'b', 0}, {"ab"}, {"ac", "acx"}},
+      {"a chunk naming no entry, then no final letters", {NF_END_HERE | NF_CHUNK | NF_FINALS, 0x80, 0x05},
+       {"a"}, {"ab"}},
+  };
+  for (const CutOff& c : cases) {
+    const Bytes file = FileWithTree(c.tree);
+    MainDictionary dictionary(u"x.vld");
+    ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK) << c.what;
+    for (const char* word : c.found) {
+      EXPECT_EQ(dictionary.Lookup(U(word)), 1) << c.what << ": " << word;
+      EXPECT_EQ(dictionary.LookupNear(U(word)), 1) << c.what << ": " << word;
+    }
+    for (const char* word : c.notFound) {
+      EXPECT_EQ(dictionary.Lookup(U(word)), 0) << c.what << ": " << word;
+      EXPECT_EQ(dictionary.LookupNear(U(word)), 0) << c.what << ": " << word;
     }
   }
 }

@@ -50,4 +50,13 @@ std::unique_ptr<std::uint8_t[]> Block(const Bytes& bytes) {
   return block;
 }
 
+Bytes FileWithTree(const Bytes& tree, const Bytes& sets, const Bytes& strings) {
+  Bytes file = DictionaryHeader();
+  file.insert(file.end(), sets.begin(), sets.end());
+  file.insert(file.end(), strings.begin(), strings.end());
+  file.insert(file.end(), {0x00, 0x80, 0x00}); // root: first letters = entry 0; no offsets
+  file.insert(file.end(), tree.begin(), tree.end());
+  return file;
+}
+
 } // namespace verbalyn::testing
