@@ -41,6 +41,7 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
     positions_[typed_[j]] |= 1u << (j - 1);
   band_ = std::min(std::max(budget.edits, budget.editsOtherFirstLetter), kMaxEdits);
   maxRows_ = budget.maxRows;
+  typedBeginning_ = std::min(budget.typedBeginning, length_);
   // Row 0: the empty prefix is j edits from the first j typed letters.
   mask_ = (1u << length_) - 1u;
   rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget), 0, 0};
@@ -56,7 +57,7 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
     const unsigned char first = Fold(letter);
     const bool likely = first == typed_[1] || (first >= 'a' && first <= 'z' && ((budget.alsoFirstLetters >> (first - 'a')) & 1u));
     const unsigned edits = std::min(likely ? budget.edits : budget.editsOtherFirstLetter, band_);
-    if (!likely && budget.onlyFullBranches) {
+    if ((!likely && budget.onlyFullBranches) || (typedBeginning_ > 0 && first != typed_[1])) {
       number_ = end;
       continue;
     }
@@ -143,6 +144,8 @@ void CandidateWalk::SetBudget(unsigned budget) {
 }
 
 bool CandidateWalk::MayTake(std::uint8_t letter, std::size_t depth) const {
+  if (depth < typedBeginning_)
+    return Fold(letter) == typed_[depth + 1];
   // With a cell below budget, a letter left out of the typed word keeps the next row within it.
   const Row& row = rows_[depth];
   if (row.reachWithRoom != 0)

@@ -35,6 +35,7 @@ struct WalkBudget {
   std::size_t maxRows = 12000;        // rows computed before the walk gives up
   std::uint32_t alsoFirstLetters = 0; // a to z from bit 0: other first letters that keep `edits`
   bool onlyFullBranches = false;      // leave out the branches that get editsOtherFirstLetter
+  std::size_t typedBeginning = 0;     // letters that must begin every word as they are typed
 };
 
 class CandidateWalk {
@@ -98,6 +99,7 @@ private:
   std::uint32_t mask_ = 0;             // the bits of the typed letters
   std::size_t length_ = 0;
   unsigned budget_ = 0;
+  std::size_t typedBeginning_ = 0;
   unsigned band_ = 0; // the widest budget: the band around the diagonal that can stay within it
   std::size_t maxRows_ = 0;
   std::size_t rowCount_ = 0;

@@ -26,6 +26,7 @@ constexpr RankingWeights kWeights = {
     7.0f,  // sureScore
     2,     // fewCandidates
     12000, // widerWalkRows
+    1,     // widerWalkBeginning
 };
 
 std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
@@ -86,12 +87,16 @@ class RankedSuggester::Collector final : public CandidateSink {
 public:
   explicit Collector(RankedSuggester& suggester) : suggester_(suggester) {}
   void Offer(const CandidateWord& candidate) override {
+    if (candidate.edits < fewestEdits_)
+      return; // a narrower walk offered it already
     suggester_.Consider(candidate.text, candidate.length,
                         suggester_.PriorOf(candidate.number, suggester_.numbering_.IsKnown()));
   }
+  void TakeFrom(unsigned edits) { fewestEdits_ = edits; }
 
 private:
   RankedSuggester& suggester_;
+  unsigned fewestEdits_ = 0;
 };
 
 RankedSuggester::RankedSuggester(const MainDictionary& dictionary)
@@ -233,7 +238,8 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   const std::uint32_t ruleLetters = distance_.RuleFirstLetters();
   auto walk = [&](unsigned edits, bool wideOnly) {
     const std::size_t rows = wideOnly ? weights_.widerWalkRows : kMaxRows;
-    return walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), rows, ruleLetters, wideOnly}, collector);
+    const std::size_t beginning = wideOnly ? weights_.widerWalkBeginning : 0;
+    return walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), rows, ruleLetters, wideOnly, beginning}, collector);
   };
   // A walk that grows too large is run again with a smaller budget, so that no word is slow.
   unsigned edits = 2;
@@ -242,10 +248,12 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
     --edits;
   }
   // A long word may hide a third mistake, but the wider walk costs three times the rows: it
-  // runs only when two edits found nothing likely enough, and only where the budget grows (the
-  // other branches keep one edit). Cut short, it adds what it found before the cap.
+  // runs only when two edits found nothing likely enough, and only in the branch of the typed
+  // first letter (the others keep one edit; those the rules lead to gain nothing measurable
+  // from a third). Cut short, it adds what it found before the cap.
   if (edits == 2 && length_ >= 8 && (keptCount_ < weights_.fewCandidates || kept_[0].score > weights_.sureScore)) {
     edits = 3;
+    collector.TakeFrom(edits);
     walk(edits, true);
   }
   // The walk keeps to its budget in edits; the lists' words keep to as many of the dearest

@@ -31,6 +31,7 @@ struct RankingWeights {
   float sureScore;             // a best score this low within two edits needs no third,
   std::size_t fewCandidates;   // unless they found fewer words than this
   std::size_t widerWalkRows;   // where the third edit's walk stops
+  std::size_t widerWalkBeginning; // letters it keeps as typed (1: only the typed first letter's branch)
 };
 
 const RankingWeights& DefaultRankingWeights();
