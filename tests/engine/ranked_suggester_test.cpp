@@ -76,16 +76,28 @@ TEST(CandidateWalk, FindsExactlyTheWordsWithinBudgetWithTheirNumbers) {
   ASSERT_EQ(numbering.WordCount(), inOrder.size());
 
   CandidateWalk walk(*dictionary, &numbering);
+  const WalkBudget budgets[] = {
+      {2, 1, 100000},
+      {3, 1, 100000},
+      {1, 0, 100000},
+      {2, 1, 100000, 1u << ('p' - 'a')}, // a rule leads to words in p
+      {3, 1, 100000, 0, true, 2},       // only the typed first letter's branch, its first two letters kept
+  };
   for (const char* typed : {"teh", "ted", "paris", "recieve", "seperate", "acomodate", "a", "zzzzzzzz", "nasa"}) {
-    for (const WalkBudget budget : {WalkBudget{2, 1, 100000}, WalkBudget{3, 1, 100000}, WalkBudget{1, 0, 100000}}) {
+    for (const WalkBudget& budget : budgets) {
       Offers offers;
       ASSERT_TRUE(walk.Run(U(typed), budget, offers)) << typed;
       std::set<std::tuple<std::string, unsigned, std::uint32_t>> expected;
       for (std::uint32_t n = 0; n < inOrder.size(); ++n) {
         const std::string folded = Folded(inOrder[n]);
-        const unsigned limit = folded[0] == typed[0] ? budget.edits : budget.editsOtherFirstLetter;
+        const bool likely = folded[0] == typed[0] || (folded[0] >= 'a' && folded[0] <= 'z' &&
+                                                      ((budget.alsoFirstLetters >> (folded[0] - 'a')) & 1u));
+        if ((budget.onlyFullBranches && !likely) ||
+            folded.compare(0, std::min(budget.typedBeginning, std::strlen(typed)), typed, 0,
+                           std::min({budget.typedBeginning, std::strlen(typed), folded.size()})) != 0)
+          continue;
         const unsigned d = Distance(folded, typed);
-        if (d <= limit)
+        if (d <= (likely ? budget.edits : budget.editsOtherFirstLetter))
           expected.emplace(inOrder[n], d, n);
       }
       EXPECT_EQ(offers.words, expected) << typed << " within " << budget.edits;
