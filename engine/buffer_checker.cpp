@@ -56,17 +56,6 @@ bool StartsWord(unsigned char c) {
   return c != 0 && (cls & CC_WORD) && !(cls & CC_JOINER);
 }
 
-void Capitalize(unsigned char* text, int caseBits) {
-  if (caseBits & CASE_UPPER) {
-    for (; *text != 0; ++text) {
-      if (*text >= 'a' && *text <= 'z')
-        *text = static_cast<unsigned char>(*text - 0x20);
-    }
-  } else if ((caseBits & CASE_INITIAL) && text[0] >= 'a' && text[0] <= 'z') {
-    text[0] = static_cast<unsigned char>(text[0] - 0x20);
-  }
-}
-
 } // namespace
 
 void SpellEngine::CheckBuffer(SCB& scb) {

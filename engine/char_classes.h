@@ -73,4 +73,8 @@ inline constexpr std::array<std::uint8_t, 256> CharClassTable = detail::BuildCha
 // non-letters. Answers CASE_UPPER for a word without ASCII letters, the empty word included.
 int AsciiCaseClass(const unsigned char* word);
 
+// The capitalisation rule of suggestions: with CASE_UPPER every a to z becomes A to Z, else with
+// CASE_INITIAL the first letter does when it is a to z; other letters keep their case.
+void Capitalize(unsigned char* text, int caseBits);
+
 } // namespace verbalyn

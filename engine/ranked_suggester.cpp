@@ -36,19 +36,8 @@ std::size_t BoundedLength(const unsigned char* text, std::size_t limit) {
   return n;
 }
 
-void Capitalize(unsigned char* text, int caseBits) {
-  if (caseBits & CASE_UPPER) {
-    for (; *text != 0; ++text) {
-      if (*text >= 'a' && *text <= 'z')
-        *text = static_cast<unsigned char>(*text - 0x20);
-    }
-  } else if ((caseBits & CASE_INITIAL) && text[0] >= 'a' && text[0] <= 'z') {
-    text[0] = static_cast<unsigned char>(text[0] - 0x20);
-  }
-}
-
-// Capitals a stored word carries that the typed word does not justify keep it out, unless it
-// is the typed word itself in other letters' case.
+// Whether the typed word justifies the capitals a stored word carries, as the generator judges
+// the user dictionary's entries.
 bool CapitalsAllowed(int stored, int typed) {
   if ((stored & CASE_UPPER) && !(typed & CASE_UPPER))
     return false;

@@ -12,17 +12,6 @@ namespace {
 
 std::size_t Length(const unsigned char* text) { return std::strlen(reinterpret_cast<const char*>(text)); }
 
-void Capitalize(unsigned char* text, int caseBits) {
-  if (caseBits & CASE_UPPER) {
-    for (; *text != 0; ++text) {
-      if (*text >= 'a' && *text <= 'z')
-        *text = static_cast<unsigned char>(*text - 0x20);
-    }
-  } else if ((caseBits & CASE_INITIAL) && text[0] >= 'a' && text[0] <= 'z') {
-    text[0] = static_cast<unsigned char>(text[0] - 0x20);
-  }
-}
-
 void AppendPeriod(unsigned char* text) {
   const std::size_t n = Length(text);
   text[n] = '.';
