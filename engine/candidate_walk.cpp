@@ -16,16 +16,6 @@ unsigned char Fold(unsigned char c) {
   return (CharClassTable[c] & CC_UPPER) && c != 0 ? static_cast<unsigned char>(c | 0x20) : c;
 }
 
-// A set of byte values.
-class LetterBits {
-public:
-  bool Has(std::uint8_t c) const { return (bits_[c >> 6] >> (c & 63)) & 1u; }
-  void Add(std::uint8_t c) { bits_[c >> 6] |= std::uint64_t{1} << (c & 63); }
-
-private:
-  std::uint64_t bits_[4] = {};
-};
-
 } // namespace
 
 bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, CandidateSink& sink) {
@@ -143,19 +133,24 @@ void CandidateWalk::SetBudget(unsigned budget) {
   rows_[0].reachWithRoom = budget > 0 ? (2u << std::min<std::size_t>(budget - 1, length_)) - 1u : 0u;
 }
 
-bool CandidateWalk::MayTake(std::uint8_t letter, std::size_t depth) const {
-  if (depth < typedBeginning_)
-    return Fold(letter) == typed_[depth + 1];
+std::uint32_t CandidateWalk::NextCells(std::size_t depth) const {
   // With a cell below budget, a letter left out of the typed word keeps the next row within it.
   const Row& row = rows_[depth];
   if (row.reachWithRoom != 0)
-    return true;
+    return kAnyLetter;
   // Otherwise only a letter that matches on from a cell within budget, or the second of two
   // swapped letters from a cell with room for the swap, can.
   std::uint32_t next = row.reach;
   if (depth > 0)
     next |= rows_[depth - 1].reachWithRoom & (row.matches >> 1);
-  return (positions_[Fold(letter)] & next) != 0;
+  return next & mask_;
+}
+
+bool CandidateWalk::MayTake(std::uint8_t letter, std::size_t depth) const {
+  if (depth < typedBeginning_)
+    return Fold(letter) == typed_[depth + 1];
+  const std::uint32_t next = NextCells(depth);
+  return next == kAnyLetter || (positions_[Fold(letter)] & next) != 0;
 }
 
 unsigned CandidateWalk::WordEndDistance(std::uint8_t letter, std::size_t depth) {
@@ -241,6 +236,12 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
         number_ += CountOf(direct ? decoder_.Child(n, static_cast<unsigned>(skipped[k]), kNoNode) : skipped[k]);
       skippedCount = 0;
     };
+    // In a row without room only a few letters can follow: with an offset list they are looked
+    // up among the child letters rather than every child tried.
+    if (direct && depth >= typedBeginning_ && NextCells(depth) != kAnyLetter) {
+      WalkFewChildren(n, finals, depth, budget);
+      return leave();
+    }
     std::size_t child = kNoNode;
     for (unsigned i = 0; i < n.children.count && !stopped_; ++i) {
       if (!direct && (child = decoder_.Child(n, i, child)) == kNoNode)
@@ -269,6 +270,66 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
     }
   }
   leave();
+}
+
+void CandidateWalk::WalkFewChildren(const DecodedNode& n, const LetterBits& finals, std::size_t depth,
+                                    unsigned budget) {
+  const std::uint32_t next = NextCells(depth);
+  const LetterRun& letters = n.children;
+  // The places of the letters that can follow, in the order of the children. A letter counts
+  // where it first appears, in either case.
+  unsigned places[2 * kRowSize];
+  unsigned count = 0;
+  for (std::size_t k = 0; k < length_; ++k) {
+    if (!((next >> k) & 1u))
+      continue;
+    const unsigned char wanted = typed_[k + 1];
+    const unsigned char capital = (wanted & 0x20) && (CharClassTable[wanted ^ 0x20] & CC_UPPER) ? wanted ^ 0x20 : wanted;
+    for (const unsigned char letter : {wanted, capital}) {
+      const void* at = std::memchr(letters.bytes, letter, letters.count);
+      if (at == nullptr)
+        continue;
+      const unsigned place = static_cast<unsigned>(static_cast<const std::uint8_t*>(at) - letters.bytes);
+      unsigned slot = count;
+      while (slot > 0 && places[slot - 1] > place)
+        --slot;
+      if (slot > 0 && places[slot - 1] == place)
+        continue;
+      std::memmove(places + slot + 1, places + slot, (count - slot) * sizeof places[0]);
+      places[slot] = place;
+      ++count;
+    }
+  }
+  const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
+  // The words of the children before a walked one are counted when it is reached.
+  LetterBits seen;
+  unsigned counted = 0;
+  auto countUpTo = [&](unsigned place) {
+    for (; counted < place; ++counted) {
+      const std::uint8_t c = letters.bytes[counted];
+      if (c == 0 || seen.Has(c))
+        continue;
+      seen.Add(c);
+      if (numbered && !finals.Has(c))
+        number_ += CountOf(decoder_.Child(n, counted, kNoNode));
+    }
+  };
+  for (unsigned p = 0; p < count && !stopped_; ++p) {
+    const unsigned place = places[p];
+    const std::uint8_t c = letters.bytes[place];
+    if (finals.Has(c))
+      continue;
+    const std::size_t child = decoder_.Child(n, place, kNoNode);
+    if (child == kNoNode)
+      return;
+    const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
+    if (Push(c, depth, rest) > budget)
+      continue;
+    countUpTo(place);
+    seen.Add(c);
+    ++counted;
+    Walk(child, depth + 1, budget);
+  }
 }
 
 } // namespace verbalyn

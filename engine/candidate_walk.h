@@ -38,6 +38,16 @@ struct WalkBudget {
   std::size_t typedBeginning = 0;     // letters that must begin every word as they are typed
 };
 
+// A set of byte values.
+class LetterBits {
+public:
+  bool Has(std::uint8_t c) const { return (bits_[c >> 6] >> (c & 63)) & 1u; }
+  void Add(std::uint8_t c) { bits_[c >> 6] |= std::uint64_t{1} << (c & 63); }
+
+private:
+  std::uint64_t bits_[4] = {};
+};
+
 class CandidateWalk {
 public:
   static constexpr std::size_t kMaxTypedLength = 25;
@@ -83,6 +93,12 @@ private:
   unsigned WordEndDistance(std::uint8_t letter, std::size_t depth);
   // Whether the row after `letter` can have a cell within budget; Push need not run when not.
   bool MayTake(std::uint8_t letter, std::size_t depth) const;
+  // The typed positions (bit k: typed_[k + 1]) whose letters alone can follow row `depth`, or
+  // kAnyLetter.
+  static constexpr std::uint32_t kAnyLetter = UINT32_MAX;
+  std::uint32_t NextCells(std::size_t depth) const;
+  // The children of `n` (an offset list) after a row that only a few letters can follow.
+  void WalkFewChildren(const DecodedNode& n, const LetterBits& finals, std::size_t depth, unsigned budget);
   // The budget of the branch being walked: rows record which cells keep within it.
   void SetBudget(unsigned budget);
   // The distance of the prefix of `depth` letters to the whole typed word, or kOutOfBudget.
