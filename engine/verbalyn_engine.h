@@ -113,7 +113,8 @@ VERBALYN_EXPORT bool SC_IsValidDictionary(const SC_CHAR16* path);
  * capitalisation, a final period given back. Writes up to maxCount of them (at most
  * SC_MAX_RANKED_SUGGESTIONS) into buffer, each followed by its NUL, and answers how many it
  * wrote; a suggestion that would not fit in bufferSize bytes ends the list there. Answers 0 for a
- * NULL handle, word or buffer, a bufferSize or maxCount below 1, or a longer word. Independent of
+ * NULL handle, word or buffer, a bufferSize or maxCount below 1, a longer word, or when no main
+ * dictionary is open. Independent of
  * SC_SpellSuggest: neither disturbs the other's place. The first call on a dictionary reads its
  * commonness file (beside the .vld, extension .vlc) and numbers its words; later calls allocate
  * nothing. */
