@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the release tree with the dictionaries beside the program, runs the
-# main job (checking a letter, and showing the suggestions for each misspelled word, as the
-# correction menu would offer them), then switches on the phone with Verbalyn on it and serves it
+# main job (checking a letter, and showing the suggestions for each misspelled word, the
+# likeliest first), then switches on the phone with Verbalyn on it and serves it
 # to the browser until Ctrl-C (VERBALYN_PORT chooses the port, 8080 unless told).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
