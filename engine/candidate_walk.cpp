@@ -181,28 +181,26 @@ void CandidateWalk::OfferWord(std::size_t depth, unsigned distance, unsigned bud
 }
 
 void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
+  // number_ is the number of the sub-tree's first word; a child's is found from it, so a walk
+  // may leave a node anywhere.
+  const std::uint32_t start = number_;
   const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
-  const std::uint32_t end = numbered ? number_ + CountOf(node) : 0;
-  auto leave = [&] {
-    if (numbered)
-      number_ = end;
-  };
   DecodedNode n;
   if (stopped_ || !decoder_.Decode(node, n))
-    return leave();
+    return;
   if (n.IsLeaf()) {
     if (n.LeafLetter() != 0 && MayTake(n.LeafLetter(), depth))
       OfferWord(depth + 1, WordEndDistance(n.LeafLetter(), depth), budget);
-    return leave();
+    return;
   }
   if (n.EndsHere())
     OfferIfClose(depth, budget);
   if (n.HasChunk()) {
     if (!n.chunk.Valid())
-      return leave();
+      return;
     for (unsigned j = 0; j < n.chunk.count; ++j) {
       if (n.chunk.bytes[j] == 0 || !MayTake(n.chunk.bytes[j], depth) || Push(n.chunk.bytes[j], depth) > budget)
-        return leave();
+        return;
       ++depth;
     }
     if (n.chunk.count > 0 && n.EndsAfterChunk())
@@ -211,7 +209,7 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
   LetterBits finals; // a letter that ends a word here leads to no child as well
   if (n.HasFinals()) {
     if (!n.finals.Valid())
-      return leave();
+      return;
     for (unsigned j = 0; j < n.finals.count; ++j) {
       const std::uint8_t c = n.finals.bytes[j];
       if (c == 0 || finals.Has(c))
@@ -227,20 +225,11 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
     LetterBits seen;
     // An offset list gives any child directly; sequential children lie one behind the other.
     const bool direct = !n.IsSequential();
-    // The words of the children left out count only if a later child is walked: most nodes
-    // are left with nothing walked after them, and their counts are never read.
-    std::size_t skipped[16];
-    unsigned skippedCount = 0;
-    auto countSkipped = [&] {
-      for (unsigned k = 0; k < skippedCount; ++k)
-        number_ += CountOf(direct ? decoder_.Child(n, static_cast<unsigned>(skipped[k]), kNoNode) : skipped[k]);
-      skippedCount = 0;
-    };
     // In a row without room only a few letters can follow: with an offset list they are looked
     // up among the child letters rather than every child tried.
     if (direct && depth >= typedBeginning_ && NextCells(depth) != kAnyLetter) {
-      WalkFewChildren(n, finals, depth, budget);
-      return leave();
+      WalkFewChildren(n, finals, depth, budget, start);
+      return;
     }
     std::size_t child = kNoNode;
     for (unsigned i = 0; i < n.children.count && !stopped_; ++i) {
@@ -257,23 +246,16 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
           break;
         const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
         if (Push(c, depth, rest) <= budget) {
-          countSkipped();
+          number_ = start + NumberBefore(child);
           Walk(child, depth + 1, budget);
-          continue;
         }
-      }
-      if (numbered) {
-        if (skippedCount == std::size(skipped))
-          countSkipped();
-        skipped[skippedCount++] = direct ? i : child;
       }
     }
   }
-  leave();
 }
 
 void CandidateWalk::WalkFewChildren(const DecodedNode& n, const LetterBits& finals, std::size_t depth,
-                                    unsigned budget) {
+                                    unsigned budget, std::uint32_t start) {
   const std::uint32_t next = NextCells(depth);
   const LetterRun& letters = n.children;
   // The places of the letters that can follow, in the order of the children. A letter counts
@@ -301,19 +283,6 @@ void CandidateWalk::WalkFewChildren(const DecodedNode& n, const LetterBits& fina
     }
   }
   const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
-  // The words of the children before a walked one are counted when it is reached.
-  LetterBits seen;
-  unsigned counted = 0;
-  auto countUpTo = [&](unsigned place) {
-    for (; counted < place; ++counted) {
-      const std::uint8_t c = letters.bytes[counted];
-      if (c == 0 || seen.Has(c))
-        continue;
-      seen.Add(c);
-      if (numbered && !finals.Has(c))
-        number_ += CountOf(decoder_.Child(n, counted, kNoNode));
-    }
-  };
   for (unsigned p = 0; p < count && !stopped_; ++p) {
     const unsigned place = places[p];
     const std::uint8_t c = letters.bytes[place];
@@ -325,9 +294,7 @@ void CandidateWalk::WalkFewChildren(const DecodedNode& n, const LetterBits& fina
     const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
     if (Push(c, depth, rest) > budget)
       continue;
-    countUpTo(place);
-    seen.Add(c);
-    ++counted;
+    number_ = start + NumberBefore(child);
     Walk(child, depth + 1, budget);
   }
 }

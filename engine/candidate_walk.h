@@ -98,12 +98,14 @@ private:
   static constexpr std::uint32_t kAnyLetter = UINT32_MAX;
   std::uint32_t NextCells(std::size_t depth) const;
   // The children of `n` (an offset list) after a row that only a few letters can follow.
-  void WalkFewChildren(const DecodedNode& n, const LetterBits& finals, std::size_t depth, unsigned budget);
+  void WalkFewChildren(const DecodedNode& n, const LetterBits& finals, std::size_t depth, unsigned budget,
+                       std::uint32_t start);
   // The budget of the branch being walked: rows record which cells keep within it.
   void SetBudget(unsigned budget);
   // The distance of the prefix of `depth` letters to the whole typed word, or kOutOfBudget.
   unsigned Distance(std::size_t depth) const;
   std::uint32_t CountOf(std::size_t node) const { return numbering_ ? numbering_->Count(node) : 0; }
+  std::uint32_t NumberBefore(std::size_t child) const { return numbering_ ? numbering_->Before(child) : 0; }
 
   const MainDictionary& dictionary_;
   NodeDecoder decoder_;

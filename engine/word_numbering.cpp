@@ -25,7 +25,7 @@ bool WordNumbering::Build(const MainDictionary& dictionary) {
   Clear();
   if (!dictionary.IsLoaded())
     return false;
-  entries_.assign(dictionary.NodeAreaSize(), kUnknown);
+  entries_.assign(dictionary.NodeAreaSize(), Node{});
   const NodeDecoder decoder(dictionary);
   const LetterRun root = decoder.RootLetters();
   std::uint32_t total = 0;
@@ -47,7 +47,7 @@ std::uint32_t WordNumbering::CountFrom(const NodeDecoder& decoder, std::size_t n
     damaged_ = true;
     return 0;
   }
-  std::uint32_t& memo = entries_[node];
+  std::uint32_t& memo = entries_[node].packed;
   if (memo == kInProgress) { // the tree loops back through letters: words without end
     damaged_ = true;
     return 0;
@@ -105,6 +105,9 @@ std::uint32_t WordNumbering::CountFrom(const NodeDecoder& decoder, std::size_t n
         if (!n.children.IsFirstOccurrence(i) || (n.HasFinals() && n.finals.Contains(c)))
           continue;
         const std::uint32_t below = CountFrom(decoder, child, depth + 1);
+        if (damaged_)
+          break;
+        entries_[child].before = count;
         if (below != 0) {
           const Lengths lengths = LengthsOf(child);
           word(chunk + 1 + lengths.shortest);
@@ -119,7 +122,7 @@ std::uint32_t WordNumbering::CountFrom(const NodeDecoder& decoder, std::size_t n
     damaged_ = true;
   if (damaged_)
     count = 0;
-  entries_[node] = count != 0 ? Entry(count, shortest, longest) : Entry(0, 0, kLongLength);
+  entries_[node].packed = count != 0 ? Entry(count, shortest, longest) : Entry(0, 0, kLongLength);
   return count;
 }
 

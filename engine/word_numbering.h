@@ -3,8 +3,8 @@
 // commonness table address words. A walk that skips a sub-tree needs to know how many words it
 // skips, so the count of every sub-tree is worked out once and kept, one entry per node byte,
 // with the lengths of its shortest and longest word, which let a walk leave sub-trees whose
-// words are all too short or too long. Count and lengths share the entry's four bytes, so a walk
-// meets both in one read.
+// words are all too short or too long, and the words its parent orders before it. A node's
+// entry is eight bytes, so a walk meets all three in one read.
 #pragma once
 
 #include <algorithm>
@@ -27,14 +27,19 @@ public:
   bool IsKnown() const { return known_; }
   std::uint32_t WordCount() const { return total_; }
   // Words of the sub-tree at `node`, as counted by Build; 0 for a node Build never met.
-  std::uint32_t Count(std::size_t node) const { return node < entries_.size() ? CountIn(entries_[node]) : 0; }
+  std::uint32_t Count(std::size_t node) const { return node < entries_.size() ? CountIn(entries_[node].packed) : 0; }
+  // The words of the parent's sub-tree ordered before the child that begins at `child`: a child
+  // is numbered from its parent without counting its elder siblings.
+  std::uint32_t Before(std::size_t child) const { return child < entries_.size() ? entries_[child].before : 0; }
   // The fewest and most letters the words of the sub-tree at `node` have beyond the letters
   // that lead to it, as bounds: 0 and 255 for a node Build never met, 255 for "many".
   struct Lengths {
     std::uint8_t shortest = 0;
     std::uint8_t longest = 255;
   };
-  Lengths LengthsOf(std::size_t node) const { return node < entries_.size() ? LengthsIn(entries_[node]) : Lengths{}; }
+  Lengths LengthsOf(std::size_t node) const {
+    return node < entries_.size() ? LengthsIn(entries_[node].packed) : Lengths{};
+  }
 
 private:
   // An entry: the count in the low 24 bits, then the shortest and the longest length in four
@@ -59,7 +64,11 @@ private:
 
   std::uint32_t CountFrom(const NodeDecoder& decoder, std::size_t node, unsigned depth);
 
-  std::vector<std::uint32_t> entries_;
+  struct Node {
+    std::uint32_t packed = kUnknown;
+    std::uint32_t before = 0;
+  };
+  std::vector<Node> entries_;
   std::uint32_t total_ = 0;
   bool known_ = false;
   bool damaged_ = false;
