@@ -1,11 +1,15 @@
 // verbalyn: the spell checker's command for Linux users.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "tools/device/device_command.h"
+#include <unistd.h>
+
 #include "tools/verbalyn/check_command.h"
 #include "tools/verbalyn/check_commands.h"
+#include "tools/verbalyn/check_options.h"
 #include "tools/verbalyn/dict_command.h"
 #include "tools/verbalyn/settings_defaults.h"
 
@@ -92,8 +96,12 @@ int main(int argc, char** argv) {
     return verbalyn::tools::RunCheckCommand(args);
   }
   if (command == "device") {
-    args.erase(args.begin());
-    return verbalyn::tools::RunDeviceCommand(args);
+    // The phone is its own program, beside this one; it gets the rest of the command line.
+    const std::string device = verbalyn::tools::ProgramDirectory() + "/verbalyn-device";
+    argv[1] = const_cast<char*>(device.c_str());
+    execv(device.c_str(), argv + 1);
+    std::cerr << "verbalyn: cannot start " << device << ": " << std::strerror(errno) << "\n";
+    return 2;
   }
   if (command == "dict") {
     args.erase(args.begin());
