@@ -44,7 +44,6 @@ Device::Device(Options options)
     : clock_(options.clock ? std::move(options.clock) : std::make_unique<RealClock>()),
       dataDirectory_(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
       modulePath_(std::move(options.modulePath)) {
-  framebuffer.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0xFFFFFF);
   RegisterBuiltInClasses(*this);
 }
 
@@ -119,7 +118,13 @@ void Device::ModalOpened(const ModalElement &element) {
 
 std::vector<COLORREF> Device::Framebuffer() {
   Lock lock(mutex);
-  return framebuffer;
+  return FramebufferLocked();
+}
+
+std::vector<COLORREF> &Device::FramebufferLocked() {
+  if (framebuffer_.empty())
+    framebuffer_.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0xFFFFFF);
+  return framebuffer_;
 }
 
 HCURSOR Device::Cursor() {

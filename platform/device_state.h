@@ -16,7 +16,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/clock.h"
@@ -240,7 +242,9 @@ public:
 
   std::map<HGDIOBJ, GdiObject> gdiObjects;
   std::map<HDC, DeviceContext> dcs;
-  std::vector<COLORREF> framebuffer;
+  // The screen's pixels, made white when first drawn on: a process that never draws (a command
+  // that only checks text) keeps none.
+  std::vector<COLORREF> &FramebufferLocked();
   HCURSOR cursor = nullptr;
 
   ClipboardState clipboard;
@@ -253,13 +257,16 @@ public:
 
   // Services made on first use and kept for the device's life (registry, files, network, ...).
   std::mutex servicesMutex;
-  std::map<const void *, std::shared_ptr<void>> services;
+  // Keyed by the service type's name rather than an address: the device is a library of its own,
+  // and a type's name is the same in every module of the process that asks for it.
+  std::map<std::string_view, std::shared_ptr<void>> services;
 
 private:
   std::unique_ptr<Clock> clock_;
   std::string dataDirectory_;
   std::string modulePath_;
   std::shared_ptr<Operator> operator_;
+  std::vector<COLORREF> framebuffer_;
   std::uintptr_t nextWindow_ = 1;
   std::uintptr_t nextGdi_ = 64;
   std::uintptr_t nextHook_ = 1;
@@ -269,9 +276,8 @@ private:
 
 // The device's one `T`, made with the device on first use.
 template <class T> T &ServiceOf(Device &device) {
-  static const char tag = 0;
   std::lock_guard guard(device.servicesMutex);
-  auto &slot = device.services[&tag];
+  auto &slot = device.services[typeid(T).name()];
   if (!slot)
     slot = std::make_shared<T>(device);
   return *static_cast<T *>(slot.get());

@@ -129,7 +129,7 @@ void PutPixelLocked(const DeviceContext &dc, int x, int y, COLORREF colour, std:
   for (const RECT &r : covered)
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
       return;
-  D().framebuffer[static_cast<std::size_t>(y * verbalyn::device::kScreenWidth + x)] = colour;
+  D().FramebufferLocked()[static_cast<std::size_t>(y * verbalyn::device::kScreenWidth + x)] = colour;
 }
 
 void FillLocked(const DeviceContext &dc, const RECT &rect, COLORREF colour) {

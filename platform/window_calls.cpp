@@ -78,13 +78,14 @@ void ExposeLocked(Device &device, const RECT &area) {
   }
   const int width = verbalyn::device::kScreenWidth;
   const int height = verbalyn::device::kScreenHeight;
+  std::vector<COLORREF> &pixels = device.FramebufferLocked();
   for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(height, static_cast<int>(area.bottom)); ++y)
     for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(width, static_cast<int>(area.right)); ++x) {
       const bool covered = std::any_of(remaining.begin(), remaining.end(), [&](const RECT &r) {
         return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
       });
       if (!covered)
-        device.framebuffer[static_cast<std::size_t>(y * width + x)] = kEmptyScreen;
+        pixels[static_cast<std::size_t>(y * width + x)] = kEmptyScreen;
     }
 }
 

@@ -238,7 +238,7 @@ SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {
     end = HIWORD(selection);
     if (start > end)
       std::swap(start, end);
-    InsertText(target, chosen_.c_str());
+    SpellUI_InsertText(target, chosen_.c_str(), FALSE);
     AccountReplacement(static_cast<int>(chosen_.size()) - static_cast<int>(end - start));
     return Pass::Next;
   }

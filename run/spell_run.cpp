@@ -234,7 +234,7 @@ bool SpellRun::ApplyAutoReplace() {
   for (; i < kInsertCapacity - 1 && scb->proposal[i] != 0; ++i)
     insertBuffer[static_cast<std::size_t>(i)] = static_cast<unsigned char>(scb->proposal[i]);
   insertBuffer[static_cast<std::size_t>(i)] = 0;
-  InsertText(target, insertBuffer.get());
+  SpellUI_InsertText(target, insertBuffer.get(), FALSE);
   return true;
 }
 

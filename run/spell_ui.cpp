@@ -26,12 +26,12 @@ void Append(LPWSTR buffer, LPCWSTR text) {
 
 } // namespace
 
-BOOL verbalyn::SpellCheckWindow(HWND target, HWND owner, std::optional<bool> rankedSuggestions) {
+extern "C" {
+
+BOOL SpellUI_SpellCheck(HWND target, HWND owner) {
   std::unique_ptr<SpellRun> run(new (std::nothrow) SpellRun(ProcessSettings(), owner));
   if (run == nullptr)
     return FALSE;
-  if (rankedSuggestions)
-    run->rankedSuggestions = *rankedSuggestions;
   run->Run(target);
   if (!run->cancelled) {
     verbalyn::ShowMessage(owner, kCompletedString, verbalyn::kInfoBox);
@@ -39,10 +39,6 @@ BOOL verbalyn::SpellCheckWindow(HWND target, HWND owner, std::optional<bool> ran
   }
   return TRUE;
 }
-
-extern "C" {
-
-BOOL SpellUI_SpellCheck(HWND target, HWND owner) { return verbalyn::SpellCheckWindow(target, owner); }
 
 BOOL SpellUI_SpellCheckEx(HWND target, HWND owner, DWORD flags) {
   std::unique_ptr<SpellRun> run(new (std::nothrow) SpellRun(ProcessSettings(), owner));

@@ -3,8 +3,6 @@
 // C linkage, so that a program written in C can call them by these names.
 #pragma once
 
-#include <optional>
-
 #include "engine/verbalyn_engine.h"
 #include "platform/types.h"
 
@@ -37,13 +35,3 @@ VERBALYN_EXPORT void SpellUI_UseClipboard(int use);
 VERBALYN_EXPORT int SpellUI_IsUsingClipboard();
 
 } // extern "C"
-
-#ifdef __cplusplus
-namespace verbalyn {
-// SpellUI_SpellCheck for the code linked with it (the verbalyn command, the notify window):
-// by this name a call can never reach another copy of the calls that libverbalyn.so offers.
-// `rankedSuggestions`, when given, decides whether the menus offer the ranked suggestions (see
-// SpellRun) in place of the "Best suggestions first" setting.
-BOOL SpellCheckWindow(HWND target, HWND owner, std::optional<bool> rankedSuggestions = std::nullopt);
-} // namespace verbalyn
-#endif

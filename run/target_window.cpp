@@ -148,7 +148,9 @@ char* GetSelectionViaClipboard(HWND window) {
   return narrow;
 }
 
-BOOL InsertText(HWND window, LPCWSTR text) {
+} // namespace verbalyn
+
+extern "C" BOOL SpellUI_InsertText(HWND window, LPCWSTR text, BOOL) {
   if (text == nullptr)
     return TRUE;
   const std::size_t units = wcslen(text);
@@ -177,7 +179,3 @@ BOOL InsertText(HWND window, LPCWSTR text) {
   SendMessageW(window, WM_PASTE, 0, 0);
   return TRUE;
 }
-
-} // namespace verbalyn
-
-extern "C" BOOL SpellUI_InsertText(HWND window, LPCWSTR text, BOOL) { return verbalyn::InsertText(window, text); }

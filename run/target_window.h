@@ -32,8 +32,4 @@ bool IsInkWindow(HWND window);
 // left out; null when the clipboard is busy or holds no text.
 char* GetSelectionViaClipboard(HWND window);
 
-// SpellUI_InsertText for the run's own use (see SpellCheckWindow in run/spell_ui.h for why a
-// separate name): pastes `text` over the window's selection through the clipboard.
-BOOL InsertText(HWND window, LPCWSTR text);
-
 } // namespace verbalyn

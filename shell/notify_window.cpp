@@ -162,7 +162,7 @@ void RunCommand(HWND notifyWindow, UINT command, HWND target) {
       owner = GetActiveWindow();
     if (!owner)
       owner = target;
-    SpellCheckWindow(target, owner);
+    SpellUI_SpellCheck(target, owner);
     break;
   }
   case kOptionsCommand:

@@ -125,29 +125,33 @@ int Columns(const std::string& utf8) {
   return columns;
 }
 
-// The settings' dictionaries for one run: given ones stand in, and the settings' own come back
-// before the settings are written at exit.
-class DictionaryOverride {
+// The settings for one run: given dictionaries and the suggestions' order stand in, and the
+// settings' own come back before the settings are written at exit.
+class SettingsOverride {
 public:
-  DictionaryOverride(const std::string& main, const std::string& user) {
+  SettingsOverride(const std::string& main, const std::string& user, bool rankedSuggestions) {
     SpellSettings& settings = ProcessSettings();
     savedMain_ = settings.MainDictionaryPath();
     savedUser_ = settings.UserDictionaryPath();
+    savedRanked_ = settings.rankedSuggestions;
     if (!main.empty())
       StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, Utf8ToUtf16(main).c_str());
     if (!user.empty())
       StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, Utf8ToUtf16(user).c_str());
+    settings.rankedSuggestions = rankedSuggestions ? 1 : 0;
   }
-  ~DictionaryOverride() {
+  ~SettingsOverride() {
     SpellSettings& settings = ProcessSettings();
     StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, savedMain_.c_str());
     StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, savedUser_.c_str());
+    settings.rankedSuggestions = savedRanked_;
   }
-  DictionaryOverride(const DictionaryOverride&) = delete;
-  DictionaryOverride& operator=(const DictionaryOverride&) = delete;
+  SettingsOverride(const SettingsOverride&) = delete;
+  SettingsOverride& operator=(const SettingsOverride&) = delete;
 
 private:
   std::u16string savedMain_, savedUser_;
+  DWORD savedRanked_ = 0;
 };
 
 } // namespace
@@ -243,10 +247,10 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     userDictionary = DefaultsFromSettings(ProcessSettings()).userDictionaryPath;
   device::Device::Get().SetOperator(std::make_shared<TerminalOperator>(stdin, stdout, source));
   {
-    DictionaryOverride dictionaries(mainDictionary, userDictionary);
+    SettingsOverride overrides(mainDictionary, userDictionary, rankedSuggestions);
     if (rankedSuggestions)
       WarnOfUnusableCommonness(device::ToUtf8(ProcessSettings().MainDictionaryPath()), std::cerr);
-    SpellCheckWindow(edit, app, rankedSuggestions);
+    SpellUI_SpellCheck(edit, app);
   }
   device::Device::Get().SetOperator(nullptr);
 
