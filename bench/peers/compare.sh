@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# compare.sh DATA_DIR VERBALYN_BINARY [ROUNDS]: start-up, list throughput, peak memory, pipe
-# suggestions and suggestion quality of verbalyn, hunspell, nuspell and aspell, side by side in
+# compare.sh DATA_DIR VERBALYN_BINARY [ROUNDS]: start-up (time, instructions by callgrind, shared
+# objects loaded), list throughput, peak memory, pipe suggestions and suggestion quality of verbalyn, hunspell, nuspell and aspell, side by side in
 # one run, with their own en_US dictionaries and with dictionaries made from our word list.
 # CHECKERS="verbalyn aspell" runs only those rows. Times are medians of ROUNDS runs (default 5); quality is judged on the first QUALITY_PAIRS
 # pairs (default all: hunspell and nuspell then take about half an hour each). Run prepare.sh
@@ -67,12 +67,27 @@ quality_from_nuspell() { # "& Wrong: w. How about: a, b" or "* Correct" or "# Wr
        END { printf "%.1f%% %.1f%%", 100 * f / n, 100 * x / n }' "$scratch/quality-answers" -
 }
 
-printf '%-22s %10s %9s %10s %9s %12s %8s %8s\n' checker "start ms" "start KB" "list MB/s" "list KB" "suggest ms" first "in six"
+# start_instructions CMD...: instructions the command runs on empty input (valgrind's callgrind)
+start_instructions() {
+  command -v valgrind >/dev/null || { echo 0; return; }
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" < "$scratch/empty" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : //p' | tail -n 1
+}
+# shared_objects CMD...: the shared objects the dynamic loader loads for the command, the vDSO too
+shared_objects() {
+  echo $(($(LD_DEBUG=files "$@" < "$scratch/empty" 2>&1 >/dev/null | grep -c 'generating link map') + 1))
+}
+
+printf '%-22s %10s %9s %8s %7s %10s %9s %12s %8s %8s\n' checker "start ms" "start KB" "start Mi" objects \
+  "list MB/s" "list KB" "suggest ms" first "in six"
 report() { # report NAME LIST_CMD PIPE_CMD QUALITY_KIND
   local name=$1 list=$2 pipe=$3 kind=$4
   # CHECKERS="verbalyn aspell" limits the run to rows whose first word is listed.
   [[ -z "${CHECKERS:-}" || " $CHECKERS " == *" ${name%% *} "* ]] || return 0
   read -r start_s start_kb < <(measure "$scratch/empty" $list)
+  local instructions objects
+  instructions=$(start_instructions $list)
+  objects=$(shared_objects $list)
   local speed suggest quality list_s=- list_kb=0
   if [[ "$kind" == pipe ]]; then
     read -r list_s list_kb < <(measure "$data/prose.txt" $list)
@@ -91,9 +106,10 @@ report() { # report NAME LIST_CMD PIPE_CMD QUALITY_KIND
   else
     quality=$($list < "$scratch/quality-words" 2>/dev/null | quality_from_nuspell)
   fi
-  printf '%-22s %10.1f %9d %10s %9d %12s %8s %8s\n' "$name" "$(awk -v s="$start_s" 'BEGIN { print 1000 * s }')" \
-    "$start_kb" "$speed" "$list_kb" "$suggest" ${quality}
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$start_s" "$start_kb" "$list_s" "$list_kb" "$suggest" >> "$scratch/figures"
+  printf '%-22s %10.1f %9d %8.2f %7d %10s %9d %12s %8s %8s\n' "$name" "$(awk -v s="$start_s" 'BEGIN { print 1000 * s }')" \
+    "$start_kb" "$(awk -v i="$instructions" 'BEGIN { print i / 1e6 }')" "$objects" "$speed" "$list_kb" "$suggest" ${quality}
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$start_s" "$start_kb" "$list_s" "$list_kb" "$suggest" \
+    "$instructions" "$objects" >> "$scratch/figures"
 }
 
 same=$data/same
@@ -108,10 +124,12 @@ report "nuspell same list" "nuspell -d $same/en_SAME.aff" "" nuspell
 
 echo
 echo "ratios, verbalyn against aspell en_US (normal mode) in this run:"
-awk -F'\t' '$1 == "verbalyn" { vs = $2; vk = $3; vl = $4; vm = $5; vg = $6 }
-     $1 == "aspell en_US" { as = $2; ak = $3; al = $4; am = $5; ag = $6 }
+awk -F'\t' '$1 == "verbalyn" { vs = $2; vk = $3; vl = $4; vm = $5; vg = $6; vi = $7; vo = $8 }
+     $1 == "aspell en_US" { as = $2; ak = $3; al = $4; am = $5; ag = $6; ai = $7; ao = $8 }
      END { printf "  start-up time  %.2f (target <= 1)\n", vs / as
-           printf "  start-up KB    %.2f\n", vk / ak
+           if (ai > 0) printf "  start-up instructions %.2f (target < 1)\n", vi / ai
+           printf "  start-up KB    %.2f (target < 1)\n", vk / ak
+           printf "  shared objects %d against %d (target <= 10)\n", vo, ao
            printf "  list speed     %.2f times aspell (target >= 2)\n", al / vl
            printf "  list peak KB   %.2f (target < 1)\n", vm / am
            if (vg != "-" && ag != "-") printf "  suggestions    %.2f times faster (target >= 3)\n", ag / vg }' "$scratch/figures"
