@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
+  clang-format # the one format of the sources, which the tests check
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev # the device's HTTP client
   libfreetype-dev fonts-dejavu-core zlib1g-dev # the device's glyphs, and its screenshots as PNG
