@@ -10,21 +10,21 @@
 #include "platform/shell_api.h"
 #include "platform/window_api.h"
 #include "resources/module_instance.h"
+#include "resources/resource_ids.h"
 #include "settings/registry_values.h"
 
 namespace verbalyn {
 
 namespace {
 
-constexpr UINT kProgressString = 117; // "File: %s\nDownloaded so far %d KB"
 constexpr std::size_t kProxyNameCapacity = 256;
 
 void ShowProgress(const DownloadConnection& connection, LPCWSTR fileName, DWORD bytes) {
   WCHAR format[kPathCapacity] = {};
-  LoadStringW(ModuleInstance(), kProgressString, format, kPathCapacity);
+  LoadStringW(ModuleInstance(), IDS_DOWNLOAD_PROGRESS, format, kPathCapacity);
   WCHAR text[2 * kPathCapacity] = {};
   StringCchPrintfW(text, 2 * kPathCapacity, format, fileName, static_cast<int>(bytes / 1024));
-  HWND control = GetDlgItem(connection.dialogWindow, kProgressControl);
+  HWND control = GetDlgItem(connection.dialogWindow, IDC_DOWNLOAD_PROGRESS);
   SetWindowTextW(control, text);
   UpdateWindow(control);
 }

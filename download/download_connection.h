@@ -15,7 +15,6 @@ namespace verbalyn {
 inline constexpr DWORD kConnectionTimeout = 25000; // ms, for the route to the server
 inline constexpr DWORD kTransferBufferSize = 2048; // bytes of one read
 inline constexpr int kProgressInterval = 5;        // reads between progress texts
-inline constexpr int kProgressControl = 1026;      // the download dialog's progress text
 
 enum class Progress { Hidden, Shown };
 

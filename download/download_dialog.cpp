@@ -14,6 +14,7 @@
 #include "platform/shell_api.h"
 #include "platform/window_api.h"
 #include "resources/module_instance.h"
+#include "resources/resource_ids.h"
 #include "run/message_box.h"
 #include "settings/dialog_fitting.h"
 #include "settings/web_addresses.h"
@@ -21,31 +22,6 @@
 namespace verbalyn {
 
 namespace {
-
-constexpr WORD kDialog = 1025;
-constexpr UINT kMenuBar = 173;
-constexpr int kList = 1004;
-constexpr int kStatus = 1025;
-constexpr int kHint = kProgressControl;
-
-constexpr WORD kDownloadCommand = 32838;
-constexpr WORD kCancelCommand = 32842;
-constexpr WORD kCancelAlso = 32780;
-
-constexpr int kSelectHint = 113;
-constexpr int kWebSiteHint = 114; // its "%s" is the web site's address
-constexpr int kNoDictionaries = 118;
-constexpr int kInitializing = 165;
-constexpr int kConnecting = 166;
-constexpr int kReceiving = 167;
-constexpr int kReady = 168;
-constexpr int kNothingToDownload = 169;
-constexpr int kUnableToConnect = 170;
-constexpr int kCanceling = 171;
-constexpr int kComplete = 172;
-constexpr int kCanceled = 173;
-constexpr UINT kInstallManually = 174;
-constexpr int kDownloading = 175;
 
 constexpr const WCHAR* kCatalogueFile = u"dictionaries.txt";
 
@@ -58,15 +34,15 @@ void EnableDownloadKey(const DownloadState& state, bool enabled) {
   info.cbSize = sizeof info;
   info.dwMask = TBIF_STATE;
   info.fsState = enabled ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE;
-  SendMessageW(state.menuBar, TB_SETBUTTONINFO, kDownloadCommand, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(state.menuBar, TB_SETBUTTONINFO, IDM_START_DOWNLOAD, reinterpret_cast<LPARAM>(&info));
 }
 
 void ShowWebSiteHint(HWND dialog) {
   WCHAR format[kMessageCapacity] = {};
-  LoadStringW(ModuleInstance(), kWebSiteHint, format, kMessageCapacity);
+  LoadStringW(ModuleInstance(), IDS_DOWNLOAD_FROM_WEB_SITE, format, kMessageCapacity);
   WCHAR text[kMessageCapacity] = {};
   StringCchPrintfW(text, kMessageCapacity, format, WebSiteText().c_str());
-  HWND control = GetDlgItem(dialog, kHint);
+  HWND control = GetDlgItem(dialog, IDC_DOWNLOAD_PROGRESS);
   SetWindowTextW(control, text);
   UpdateWindow(control);
 }
@@ -75,7 +51,7 @@ void ConnectionFailed(DownloadState& state) {
   if (state.connection)
     CloseInternetHandle(*state.connection);
   state.connection.reset();
-  SetStatusText(state.dialogWindow, kUnableToConnect, kStatus);
+  SetStatusText(state.dialogWindow, IDS_UNABLE_TO_CONNECT, IDC_DOWNLOAD_STATUS);
 }
 
 // The catalogue file's bytes, one more than the limit at most (so a larger file is seen as such);
@@ -97,7 +73,7 @@ std::vector<std::uint8_t> ReadAndDelete(LPCWSTR path) {
 
 void ListCatalogue(DownloadState& state, const std::vector<CatalogueEntry>& records) {
   HWND dialog = state.dialogWindow;
-  HWND list = GetDlgItem(dialog, kList);
+  HWND list = GetDlgItem(dialog, IDC_DICTIONARY_LIST);
   for (const CatalogueEntry& record : records) {
     if (IsInstalled(record, *state.settings))
       continue;
@@ -113,14 +89,14 @@ void ListCatalogue(DownloadState& state, const std::vector<CatalogueEntry>& reco
   }
   if (state.catalogue.empty()) {
     WCHAR none[kMessageCapacity] = {};
-    LoadStringW(ModuleInstance(), kNoDictionaries, none, kMessageCapacity);
+    LoadStringW(ModuleInstance(), IDS_NO_DICTIONARIES_FOUND, none, kMessageCapacity);
     const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none));
     SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), -1);
-    SetStatusText(dialog, kNothingToDownload, kStatus);
+    SetStatusText(dialog, IDS_NOTHING_TO_DOWNLOAD, IDC_DOWNLOAD_STATUS);
     ShowWebSiteHint(dialog);
   } else {
-    SetStatusText(dialog, kReady, kStatus);
-    SetStatusText(dialog, kSelectHint, kHint);
+    SetStatusText(dialog, IDS_READY_TO_DOWNLOAD, IDC_DOWNLOAD_STATUS);
+    SetStatusText(dialog, IDS_SELECT_AND_DOWNLOAD, IDC_DOWNLOAD_PROGRESS);
   }
   SendMessageW(list, LB_SETCURSEL, 0, 0);
   SetFocus(list);
@@ -129,15 +105,15 @@ void ListCatalogue(DownloadState& state, const std::vector<CatalogueEntry>& reco
 void Open(HWND dialog, DownloadState& state) {
   state.dialogWindow = dialog;
   SetWindowLongW(dialog, DWL_USER, reinterpret_cast<LONG_PTR>(&state));
-  state.menuBar = InitDialogWithMenuBar(dialog, kMenuBar, DialogFit::FitControls);
-  SetStatusText(dialog, kInitializing, kStatus);
+  state.menuBar = InitDialogWithMenuBar(dialog, IDR_DOWNLOAD_DICTIONARIES_MENU_BAR, DialogFit::FitControls);
+  SetStatusText(dialog, IDS_INITIALIZING_CONNECTION, IDC_DOWNLOAD_STATUS);
   try {
     state.connection = std::make_shared<DownloadConnection>(DownloadServerUrl(), DownloadFolderUrl(), dialog);
   } catch (const std::bad_alloc&) {
     state.connection.reset();
   }
   PostMessageW(dialog, DLM_FETCHCATALOGUE, 0, 0);
-  SetStatusText(dialog, kConnecting, kStatus);
+  SetStatusText(dialog, IDS_CONNECTING_TO_INTERNET, IDC_DOWNLOAD_STATUS);
 }
 
 // The connection is made on the dialog's thread (within its time-out); the catalogue then comes
@@ -150,7 +126,7 @@ void FetchCatalogue(DownloadState& state) {
     ConnectionFailed(state);
     return;
   }
-  SetStatusText(state.dialogWindow, kReceiving, kStatus);
+  SetStatusText(state.dialogWindow, IDS_RECEIVING_DATA, IDC_DOWNLOAD_STATUS);
   EnableDownloadKey(state, false);
   state.fetchingCatalogue = true;
   state.busy = StartDownloadWorker(state.connection, kCatalogueFile, Progress::Hidden);
@@ -176,7 +152,7 @@ void CatalogueArrived(DownloadState& state) {
     ConnectionFailed(state);
     return;
   }
-  SetStatusText(state.dialogWindow, 0, kStatus);
+  SetStatusText(state.dialogWindow, 0, IDC_DOWNLOAD_STATUS);
   ListCatalogue(state, ParseCatalogue(text));
 }
 
@@ -184,15 +160,15 @@ void StartDownload(DownloadState& state) {
   if (!state.connection)
     return;
   HWND dialog = state.dialogWindow;
-  HWND list = GetDlgItem(dialog, kList);
+  HWND list = GetDlgItem(dialog, IDC_DICTIONARY_LIST);
   const LRESULT item = SendMessageW(list, LB_GETCURSEL, 0, 0);
   if (item == LB_ERR)
     return;
   const LRESULT record = SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0);
   if (record < 0 || record >= static_cast<LRESULT>(state.catalogue.size()))
     return;
-  SetStatusText(dialog, kDownloading, kStatus);
-  SetStatusText(dialog, 0, kHint);
+  SetStatusText(dialog, IDS_DOWNLOADING_FILE, IDC_DOWNLOAD_STATUS);
+  SetStatusText(dialog, 0, IDC_DOWNLOAD_PROGRESS);
   EnableDownloadKey(state, false);
   state.downloading = static_cast<int>(record);
   state.busy = StartDownloadWorker(state.connection, state.catalogue[static_cast<std::size_t>(record)].file,
@@ -204,7 +180,7 @@ void Cancel(DownloadState& state) {
     EndDialog(state.dialogWindow, IDCANCEL);
     return;
   }
-  SetStatusText(state.dialogWindow, kCanceling, kStatus);
+  SetStatusText(state.dialogWindow, IDS_CANCELING_DOWNLOAD, IDC_DOWNLOAD_STATUS);
   state.connection->cancelRequested = true;
 }
 
@@ -213,7 +189,7 @@ void TransferEnded(DownloadState& state) {
     return;
   HWND dialog = state.dialogWindow;
   state.busy = false;
-  SetStatusText(dialog, 0, kHint);
+  SetStatusText(dialog, 0, IDC_DOWNLOAD_PROGRESS);
   EnableDownloadKey(state, true);
   if (state.fetchingCatalogue) {
     state.fetchingCatalogue = false;
@@ -222,10 +198,10 @@ void TransferEnded(DownloadState& state) {
   }
   DownloadConnection& connection = *state.connection;
   if (connection.localPath[0] == 0) {
-    SetStatusText(dialog, kCanceled, kStatus);
+    SetStatusText(dialog, IDS_DOWNLOAD_CANCELED, IDC_DOWNLOAD_STATUS);
     return;
   }
-  SetStatusText(dialog, kComplete, kStatus);
+  SetStatusText(dialog, IDS_DOWNLOAD_COMPLETE, IDC_DOWNLOAD_STATUS);
   NameDownloadedDictionary(connection.localPath,
                            state.catalogue[static_cast<std::size_t>(state.downloading)].name);
   SHELLEXECUTEINFO info{};
@@ -238,7 +214,7 @@ void TransferEnded(DownloadState& state) {
     EndDialog(dialog, IDOK);
     return;
   }
-  ShowMessageWithText(dialog, kInstallManually, connection.localPath, kWarningBox);
+  ShowMessageWithText(dialog, IDS_INSTALL_MANUALLY, connection.localPath, kWarningBox);
 }
 
 INT_PTR CALLBACK DownloadProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -258,14 +234,14 @@ INT_PTR CALLBACK DownloadProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
     return 0;
   case WM_COMMAND:
     switch (LOWORD(wParam)) {
-    case kDownloadCommand:
+    case IDM_START_DOWNLOAD:
     case IDOK:
       if (!state->busy)
         StartDownload(*state);
       break;
     case IDCANCEL:
-    case kCancelAlso:
-    case kCancelCommand:
+    case IDM_DONE:
+    case IDM_CANCEL_DOWNLOAD:
       Cancel(*state);
       break;
     }
@@ -287,7 +263,8 @@ DownloadState::~DownloadState() {
 INT_PTR ShowDownloadDialog(SpellSettings& settings, HWND owner) {
   DownloadState state;
   state.settings = &settings;
-  return RunProgramDialog(kDialog, owner, DownloadProcedure, reinterpret_cast<LPARAM>(&state));
+  return RunProgramDialog(IDD_DOWNLOAD_DICTIONARIES, owner, DownloadProcedure,
+                          reinterpret_cast<LPARAM>(&state));
 }
 
 void SetStatusText(HWND dialog, int stringId, int controlId) {

@@ -4,60 +4,88 @@
 #include "platform/dialog_api.h"
 #include "platform/menu_api.h"
 #include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 namespace verbalyn {
 
 namespace {
 
 const MenuItemTemplate kHotKeyMenu[] = {
-    {MF_STRING, 32784, u"Spelling Options", {}},
-    {MF_STRING, 32838, u"Download Dictionaries", {}},
+    {MF_STRING, IDM_SPELLING_OPTIONS, u"Spelling Options", {}},
+    {MF_STRING, IDM_DOWNLOAD_DICTIONARIES, u"Download Dictionaries", {}},
     {MF_SEPARATOR, 0, nullptr, {}},
-    {MF_STRING, 32832, u"About", {}},
-    {MF_STRING, 2, u"Close", {}},
-    {MF_STRING, 32774, u"Exit", {}},
+    {MF_STRING, IDM_ABOUT, u"About", {}},
+    {MF_STRING, IDCANCEL, u"Close", {}},
+    {MF_STRING, IDM_EXIT, u"Exit", {}},
 };
-const MenuItemTemplate kOptionsMenu[] = {
-    {MF_STRING, 32800, u"Language", {}}, {MF_SEPARATOR, 0, nullptr, {}}, {MF_STRING, 32786, u"Cancel", {}}};
-const MenuItemTemplate kLanguageMenu[] = {{MF_STRING, 32808, u"Edit Dictionary", {}},
+const MenuItemTemplate kOptionsMenu[] = {{MF_STRING, IDM_LANGUAGE, u"Language", {}},
+                                         {MF_SEPARATOR, 0, nullptr, {}},
+                                         {MF_STRING, IDM_SPELLING_OPTIONS_CANCEL, u"Cancel", {}}};
+const MenuItemTemplate kLanguageMenu[] = {{MF_STRING, IDM_EDIT_DICTIONARY, u"Edit Dictionary", {}},
                                           {MF_SEPARATOR, 0, nullptr, {}},
-                                          {MF_STRING, 2, u"Cancel", {}}};
-const MenuItemTemplate kUserDictionaryMenu[] = {{MF_STRING, 32809, u"Add Word", {}},
-                                                {MF_STRING, 32810, u"Delete Word", {}},
+                                          {MF_STRING, IDCANCEL, u"Cancel", {}}};
+const MenuItemTemplate kUserDictionaryMenu[] = {{MF_STRING, IDM_ADD_WORD, u"Add Word", {}},
+                                                {MF_STRING, IDM_DELETE_WORD, u"Delete Word", {}},
                                                 {MF_SEPARATOR, 0, nullptr, {}},
-                                                {MF_STRING, 2, u"Cancel", {}}};
+                                                {MF_STRING, IDCANCEL, u"Cancel", {}}};
 
 // Each menu holds one popup: the one its soft key opens.
-const MenuItemTemplate kMenu102[] = {{MF_POPUP, 0, u"Menu", kHotKeyMenu}};
-const MenuItemTemplate kMenu166[] = {{MF_POPUP, 0, u"Menu", kOptionsMenu}};
-const MenuItemTemplate kMenu172[] = {{MF_POPUP, 0, u"Menu", kLanguageMenu}};
-const MenuItemTemplate kMenu167[] = {{MF_POPUP, 0, u"Menu", kUserDictionaryMenu}};
+const MenuItemTemplate kHotKeyOptionsPopup[] = {{MF_POPUP, 0, u"Menu", kHotKeyMenu}};
+const MenuItemTemplate kSpellingOptionsPopup[] = {{MF_POPUP, 0, u"Menu", kOptionsMenu}};
+const MenuItemTemplate kLanguageDictionariesPopup[] = {{MF_POPUP, 0, u"Menu", kLanguageMenu}};
+const MenuItemTemplate kUserDictionaryPopup[] = {{MF_POPUP, 0, u"Menu", kUserDictionaryMenu}};
 
 const MenuTemplate kMenus[] = {
-    {102, kMenu102}, {165, {}}, {166, kMenu166}, {167, kMenu167}, {172, kMenu172}, {173, {}},
+    {IDM_HOT_KEY_OPTIONS_MENU, kHotKeyOptionsPopup},
+    {IDM_ADD_WORD_MENU, {}},
+    {IDM_SPELLING_OPTIONS_MENU, kSpellingOptionsPopup},
+    {IDM_USER_DICTIONARY_MENU, kUserDictionaryPopup},
+    {IDM_LANGUAGE_DICTIONARIES_MENU, kLanguageDictionariesPopup},
+    {IDM_DOWNLOAD_DICTIONARIES_MENU, {}},
 };
 
 constexpr WORD kEnabled = TBSTATE_ENABLED;
 constexpr WORD kPlain = TBSTYLE_AUTOSIZE;
 constexpr WORD kOpensPopup = TBSTYLE_AUTOSIZE | TBSTYLE_DROPDOWN;
 
-const WORD kBar166[] = {166,    2,           I_IMAGENONE, 32780,    kEnabled,    kPlain, 19, 0,
-                        NOMENU, I_IMAGENONE, 32785,       kEnabled, kOpensPopup, 32792,  0,  0};
-const WORD kBar172[] = {172,    2,           I_IMAGENONE, 1,        kEnabled,    kPlain, 19, 0,
-                        NOMENU, I_IMAGENONE, 168,         kEnabled, kOpensPopup, 32792,  0,  0};
-const WORD kBar167[] = {167,    2,           I_IMAGENONE, 1,        kEnabled,    kPlain, 19, 0,
-                        NOMENU, I_IMAGENONE, 168,         kEnabled, kOpensPopup, 185,    0,  0};
-const WORD kBar165[] = {165,    2,           I_IMAGENONE, 1,        kEnabled, kPlain, 19, 0,
-                        NOMENU, I_IMAGENONE, 2,           kEnabled, kPlain,   7,      0,  NOMENU};
-const WORD kBar130[] = {102,    2,           I_IMAGENONE, 32780,    kEnabled,    kPlain, 19, 0,
-                        NOMENU, I_IMAGENONE, 32785,       kEnabled, kOpensPopup, 32792,  0,  0};
-const WORD kBar125[] = {0, 1, I_IMAGENONE, 32780, kEnabled, kPlain, 19, 0, NOMENU};
-const WORD kBar173[] = {173,    2,           I_IMAGENONE, 32838,    kEnabled, kPlain, 116, 0,
-                        NOMENU, I_IMAGENONE, 32842,       kEnabled, kPlain,   115,    0,   NOMENU};
+// clang-format off
+const WORD kSpellingOptionsBar[] = {
+    IDM_SPELLING_OPTIONS_MENU, 2,
+    I_IMAGENONE, IDM_DONE, kEnabled, kPlain, IDS_DONE, 0, NOMENU,
+    I_IMAGENONE, IDM_OPTIONS_MENU_KEY, kEnabled, kOpensPopup, IDS_MENU, 0, 0};
+const WORD kLanguageDictionariesBar[] = {
+    IDM_LANGUAGE_DICTIONARIES_MENU, 2,
+    I_IMAGENONE, IDOK, kEnabled, kPlain, IDS_DONE, 0, NOMENU,
+    I_IMAGENONE, IDM_DICTIONARY_MENU_KEY, kEnabled, kOpensPopup, IDS_MENU, 0, 0};
+const WORD kUserDictionaryBar[] = {
+    IDM_USER_DICTIONARY_MENU, 2,
+    I_IMAGENONE, IDOK, kEnabled, kPlain, IDS_DONE, 0, NOMENU,
+    I_IMAGENONE, IDM_DICTIONARY_MENU_KEY, kEnabled, kOpensPopup, IDS_EDITOR_MENU, 0, 0};
+const WORD kAddWordBar[] = {
+    IDM_ADD_WORD_MENU, 2,
+    I_IMAGENONE, IDOK, kEnabled, kPlain, IDS_DONE, 0, NOMENU,
+    I_IMAGENONE, IDCANCEL, kEnabled, kPlain, IDS_CANCEL, 0, NOMENU};
+const WORD kHotKeyOptionsBar[] = {
+    IDM_HOT_KEY_OPTIONS_MENU, 2,
+    I_IMAGENONE, IDM_DONE, kEnabled, kPlain, IDS_DONE, 0, NOMENU,
+    I_IMAGENONE, IDM_OPTIONS_MENU_KEY, kEnabled, kOpensPopup, IDS_MENU, 0, 0};
+const WORD kAboutBar[] = {
+    0, 1,
+    I_IMAGENONE, IDM_DONE, kEnabled, kPlain, IDS_DONE, 0, NOMENU};
+const WORD kDownloadDictionariesBar[] = {
+    IDM_DOWNLOAD_DICTIONARIES_MENU, 2,
+    I_IMAGENONE, IDM_START_DOWNLOAD, kEnabled, kPlain, IDS_DOWNLOAD, 0, NOMENU,
+    I_IMAGENONE, IDM_CANCEL_DOWNLOAD, kEnabled, kPlain, IDS_DOWNLOAD_CANCEL, 0, NOMENU};
+// clang-format on
 
 const RcDataResource kMenuBars[] = {
-    {166, kBar166}, {172, kBar172}, {167, kBar167}, {165, kBar165},
-    {130, kBar130}, {125, kBar125}, {173, kBar173},
+    {IDR_SPELLING_OPTIONS_MENU_BAR, kSpellingOptionsBar},
+    {IDR_LANGUAGE_DICTIONARIES_MENU_BAR, kLanguageDictionariesBar},
+    {IDR_USER_DICTIONARY_MENU_BAR, kUserDictionaryBar},
+    {IDR_ADD_WORD_MENU_BAR, kAddWordBar},
+    {IDR_HOT_KEY_OPTIONS_MENU_BAR, kHotKeyOptionsBar},
+    {IDR_ABOUT_MENU_BAR, kAboutBar},
+    {IDR_DOWNLOAD_DICTIONARIES_MENU_BAR, kDownloadDictionariesBar},
 };
 
 } // namespace

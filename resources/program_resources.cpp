@@ -1,10 +1,12 @@
 // The program's resource table, given to its module when the program is loaded.
 #include "resources/program_resources.h"
 
+#include "resources/resource_ids.h"
+
 namespace verbalyn {
 
 namespace {
-const IconResource kIcons[] = {{101}};
+const IconResource kIcons[] = {{IDI_PROGRAM}};
 } // namespace
 
 const ModuleResources &ProgramResources() {

@@ -1,5 +1,5 @@
 // The program's resources: its string table, dialog templates, menus, soft-key menu bars and icon,
-// in the numbers the program's code uses. They belong to the program's module and are found
+// in the numbers that resources/resource_ids.h names. They belong to the program's module and are found
 // through its instance handle like any module's resources.
 #pragma once
 

@@ -8,6 +8,7 @@
 
 #include "platform/device.h"
 #include "resources/module_instance.h"
+#include "resources/resource_ids.h"
 #include "run/message_box.h"
 #include "run/spell_run.h"
 #include "run/spell_ui.h"
@@ -41,14 +42,14 @@ void AppendCommand(HMENU menu, UINT flags, UINT command, const std::u16string& t
 
 // The word as a grayed title with a separator under it.
 void AppendTitle(HMENU menu, const char* word) {
-  AppendCommand(menu, MF_GRAYED, kIgnoreCommand, Widen(word));
+  AppendCommand(menu, MF_GRAYED, IDM_IGNORE, Widen(word));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
 }
 
 void AppendIgnoreCommands(HMENU menu) {
-  AppendCommand(menu, MF_STRING, kIgnoreCommand, LoadText(143));
-  AppendCommand(menu, MF_STRING, kIgnoreAllCommand, LoadText(144));
-  AppendCommand(menu, MF_STRING, kAddCommand, LoadText(141));
+  AppendCommand(menu, MF_STRING, IDM_IGNORE, LoadText(IDS_IGNORE));
+  AppendCommand(menu, MF_STRING, IDM_IGNORE_ALL, LoadText(IDS_IGNORE_ALL));
+  AppendCommand(menu, MF_STRING, IDM_ADD_TO_DICTIONARY, LoadText(IDS_ADD_TO_DICTIONARY));
 }
 
 // The generator's suggestions: distinct ones only, and the generator is asked no further once
@@ -64,7 +65,7 @@ int AppendGeneratedSuggestions(HMENU menu, void* engine, const char* word) {
                                   [&](const char* s) { return std::strcmp(s, buffer) == 0; });
     if (!seen) {
       std::strcpy(suggestions[count], buffer);
-      AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(buffer));
+      AppendCommand(menu, MF_STRING, IDM_FIRST_SUGGESTION + static_cast<UINT>(count), Widen(buffer));
       ++count;
     }
     buffer[0] = 0;
@@ -84,7 +85,7 @@ int AppendRankedSuggestions(HMENU menu, void* engine, const char* word) {
     if (std::any_of(shown, shown + count, [&](const char* s) { return std::strcmp(s, next) == 0; }))
       continue;
     shown[count] = next;
-    AppendCommand(menu, MF_STRING, kFirstSuggestionCommand + static_cast<UINT>(count), Widen(next));
+    AppendCommand(menu, MF_STRING, IDM_FIRST_SUGGESTION + static_cast<UINT>(count), Widen(next));
     ++count;
   }
   return count;
@@ -106,13 +107,13 @@ int SpellRun::Run(HWND window) {
   if (!CaptureText(window))
     return 0;
   if (SC_SpellInit(&engine) != SC_OK || engine == nullptr) {
-    ShowMessage(owner, 136, MB_ICONEXCLAMATION);
+    ShowMessage(owner, IDS_NOT_ENOUGH_MEMORY, MB_ICONEXCLAMATION);
     text.reset();
     return 0;
   }
   SC_SpellOptions(engine, static_cast<long>(options));
   if (SC_SpellOpenMdr(engine, mainDictPath.c_str()) != SC_OK) {
-    ShowMessageWithText(owner, 135, mainDictPath.c_str(), MB_ICONEXCLAMATION);
+    ShowMessageWithText(owner, IDS_CANNOT_INITIALIZE_DICTIONARY, mainDictPath.c_str(), MB_ICONEXCLAMATION);
     SC_SpellClose(&engine);
     text.reset();
     return 0;
@@ -174,37 +175,37 @@ UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
 
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr)
-    return kIgnoreCommand;
+    return IDM_IGNORE;
   AppendTitle(menu, word);
   const int count = rankedSuggestions ? AppendRankedSuggestions(menu, engine, word)
                                       : AppendGeneratedSuggestions(menu, engine, word);
   if (count == 0)
-    AppendCommand(menu, MF_GRAYED, kIgnoreCommand, LoadText(140));
+    AppendCommand(menu, MF_GRAYED, IDM_IGNORE, LoadText(IDS_NO_SUGGESTIONS));
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   if (count <= 3)
     AppendIgnoreCommands(menu);
   else
-    AppendCommand(menu, MF_STRING, kMoreCommand, LoadText(32792));
-  AppendCommand(menu, MF_STRING, kCancelCommand, LoadText(142));
+    AppendCommand(menu, MF_STRING, IDM_MORE_COMMANDS, LoadText(IDS_MENU));
+  AppendCommand(menu, MF_STRING, IDM_CANCEL_CHECK, LoadText(IDS_CANCEL_CHECK));
 
   HideWaitCursor();
   TPMPARAMS params{sizeof(TPMPARAMS), exclude};
   auto command =
       static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, exclude.left, exclude.bottom, target, &params));
-  if (command == kMoreCommand) {
+  if (command == IDM_MORE_COMMANDS) {
     DestroyMenu(menu);
     menu = CreatePopupMenu();
     if (menu == nullptr)
-      return kIgnoreCommand;
+      return IDM_IGNORE;
     AppendTitle(menu, word);
     AppendIgnoreCommands(menu);
-    AppendCommand(menu, MF_STRING, kCancelCommand, LoadText(142));
+    AppendCommand(menu, MF_STRING, IDM_CANCEL_CHECK, LoadText(IDS_CANCEL_CHECK));
     command = static_cast<UINT>(
         TrackPopupMenuEx(menu, TPM_RETURNCMD, exclude.left, exclude.bottom, target, &params));
   }
   if (command == 0)
-    command = kIgnoreCommand;
-  if (command >= kFirstSuggestionCommand && command < kFirstSuggestionCommand + kMaxSuggestions) {
+    command = IDM_IGNORE;
+  if (command >= IDM_FIRST_SUGGESTION && command < IDM_FIRST_SUGGESTION + kMaxSuggestions) {
     // The replacement is read back from the item, so what is pasted is what was shown.
     WCHAR itemText[kMenuTextCapacity] = {};
     MENUITEMINFOW info{};
@@ -226,11 +227,12 @@ SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {
   std::memcpy(word, scb->text + scb->errorOffset,
               std::min<std::size_t>(scb->wordLength, kSuggestionCapacity - 1));
   const UINT command = ShowMenus(word, wordStart);
-  if (command >= kFirstSuggestionCommand) {
+  if (command >= IDM_FIRST_SUGGESTION) {
     std::string narrow;
     for (WCHAR unit : chosen_)
       narrow.push_back(static_cast<char>(unit & 0xFF));
-    if (!IsReplacementKnown(narrow.c_str()) && ShowMessage(target, 145, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!IsReplacementKnown(narrow.c_str()) &&
+        ShowMessage(target, IDS_REPLACE_ANYWAY, MB_YESNO | MB_ICONQUESTION) != IDYES)
       return Pass::EndRun;
     std::uint32_t start = 0, end = 0;
     const DWORD selection = static_cast<DWORD>(SendMessageW(target, EM_GETSEL, 0, 0));
@@ -243,20 +245,20 @@ SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {
     return Pass::Next;
   }
   switch (command) {
-  case kIgnoreAllCommand:
-  case kAddCommand: {
+  case IDM_IGNORE_ALL:
+  case IDM_ADD_TO_DICTIONARY: {
     std::unique_ptr<unsigned char[]> copy(new (std::nothrow) unsigned char[scb->wordLength + 1u]);
     if (copy == nullptr)
       return Pass::Next;
     std::memcpy(copy.get(), scb->text + scb->errorOffset, scb->wordLength);
     copy[scb->wordLength] = 0;
-    if (command == kIgnoreAllCommand)
+    if (command == IDM_IGNORE_ALL)
       SC_SpellAddSkip(engine, copy.get());
     else
       SC_SpellAddUdr(engine, copy.get());
     return Pass::Next;
   }
-  case kCancelCommand:
+  case IDM_CANCEL_CHECK:
     cancelled = true;
     return Pass::EndRun;
   default:
@@ -267,7 +269,7 @@ SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {
 SpellRun::Pass SpellRun::EndOfRegion() {
   HideWaitCursor();
   if (!selectionMode && regionStart > 0) {
-    if (checkAll || ShowMessage(target, 156, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (checkAll || ShowMessage(target, IDS_REACHED_DOCUMENT_END, MB_YESNO | MB_ICONQUESTION) == IDYES) {
       regionLength = regionStart;
       text[regionStart] = 0;
       regionStart = 0;
@@ -279,7 +281,8 @@ SpellRun::Pass SpellRun::EndOfRegion() {
     return Pass::EndRun;
   }
   if (selectionMode) {
-    if (checkAll || ShowMessage(target, 157, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (checkAll ||
+        ShowMessage(target, IDS_COMPLETED_CHECKING_SELECTION, MB_YESNO | MB_ICONQUESTION) == IDYES) {
       scanned = regionLength + 1;
       regionLength = textLength - regionStart;
       selectionMode = false;

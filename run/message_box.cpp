@@ -6,16 +6,15 @@
 
 #include "platform/dialog_api.h"
 #include "resources/module_instance.h"
+#include "resources/resource_ids.h"
 
 namespace verbalyn {
 
 namespace {
 
-constexpr UINT kCaptionString = 30; // left empty in the table: boxes have no caption
-
 int Show(HWND owner, LPCWSTR text, UINT flags) {
   WCHAR caption[kCaptionCapacity] = {};
-  LoadStringW(ModuleInstance(), kCaptionString, caption, kCaptionCapacity);
+  LoadStringW(ModuleInstance(), IDS_MESSAGE_CAPTION, caption, kCaptionCapacity);
   return MessageBoxW(owner, text, caption, flags | MB_SETFOREGROUND | MB_TOPMOST);
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "run/message_box.h"
 #include "run/spell_ui.h"
 #include "run/target_window.h"
@@ -76,7 +77,7 @@ bool SpellRun::CaptureText(HWND window) {
   if (length == 0 || static_cast<int>(length) < 0)
     return false;
   if (text == nullptr) {
-    ShowMessage(owner, 136, MB_ICONEXCLAMATION);
+    ShowMessage(owner, IDS_NOT_ENOUGH_MEMORY, MB_ICONEXCLAMATION);
     return false;
   }
   std::uint32_t start = 0, end = 0;

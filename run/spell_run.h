@@ -13,13 +13,6 @@
 
 namespace verbalyn {
 
-// Commands of the correction menus.
-inline constexpr UINT kIgnoreCommand = 32794; // also the grayed title lines and a dismissed menu
-inline constexpr UINT kMoreCommand = 32795;   // "Menu": the second menu with the commands
-inline constexpr UINT kIgnoreAllCommand = 32796;
-inline constexpr UINT kAddCommand = 32797;
-inline constexpr UINT kCancelCommand = 32798;
-inline constexpr UINT kFirstSuggestionCommand = 32811; // + index, 0 to 5
 inline constexpr int kMaxSuggestions = 6;
 inline constexpr int kSuggestionCapacity = 260;
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "run/message_box.h"
 #include "run/spell_run.h"
 #include "settings/options_dialogs.h"
@@ -16,7 +17,6 @@ namespace {
 using verbalyn::ProcessSettings;
 using verbalyn::SpellRun;
 
-constexpr UINT kCompletedString = 158;
 constexpr DWORD kNoCompletedMessage = 0x1;
 
 void Append(LPWSTR buffer, LPCWSTR text) {
@@ -34,7 +34,7 @@ BOOL SpellUI_SpellCheck(HWND target, HWND owner) {
     return FALSE;
   run->Run(target);
   if (!run->cancelled) {
-    verbalyn::ShowMessage(owner, kCompletedString, verbalyn::kInfoBox);
+    verbalyn::ShowMessage(owner, verbalyn::IDS_COMPLETED_CHECKING, verbalyn::kInfoBox);
     run->Finish(target);
   }
   return TRUE;
@@ -49,7 +49,7 @@ BOOL SpellUI_SpellCheckEx(HWND target, HWND owner, DWORD flags) {
     return FALSE;
   run->Finish(target);
   if (result != 0 && (flags & kNoCompletedMessage) == 0)
-    verbalyn::ShowMessage(owner, kCompletedString, verbalyn::kInfoBox);
+    verbalyn::ShowMessage(owner, verbalyn::IDS_COMPLETED_CHECKING, verbalyn::kInfoBox);
   return result != 0;
 }
 

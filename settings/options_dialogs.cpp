@@ -8,6 +8,7 @@
 #include "platform/dialog_api.h"
 #include "platform/messages.h"
 #include "platform/window_api.h"
+#include "resources/resource_ids.h"
 #include "run/message_box.h"
 #include "settings/dialog_fitting.h"
 #include "settings/user_dictionary_editor.h"
@@ -16,35 +17,17 @@ namespace verbalyn {
 
 namespace {
 
-constexpr WORD kOptionsDialog = 176;
-constexpr WORD kDictionariesDialog = 175;
-constexpr UINT kOptionsMenuBar = 166;
-constexpr UINT kDictionariesMenuBar = 172;
-
-constexpr WORD kDone = 1;
-constexpr WORD kCancel = 2;
-constexpr WORD kDoneKey = 32780;
-constexpr WORD kOptionsCancelItem = 32786;
-constexpr WORD kLanguageItem = 32800;
-constexpr WORD kDictionariesCancelItem = 32801;
-constexpr WORD kEditDictionaryItem = 32808;
-
-constexpr int kLanguageList = 1004;
-constexpr int kMainPathEdit = 1021;
-constexpr int kLanguageLabel = 1020;
-constexpr int kUserPathEdit = 1023;
-
-constexpr UINT kEmptyMainPath = 150;
-constexpr UINT kNotADictionary = 151;
-
 struct CheckBox {
   int id;
   DWORD SpellSettings::*field;
 };
 constexpr CheckBox kCheckBoxes[] = {
-    {1006, &SpellSettings::ignoreCaps},    {1007, &SpellSettings::ignoreRoman},
-    {1008, &SpellSettings::ignoreNumbers}, {1009, &SpellSettings::ignoreAddresses},
-    {1010, &SpellSettings::checkAll},      {1011, &SpellSettings::rankedSuggestions},
+    {IDC_IGNORE_UPPERCASE, &SpellSettings::ignoreCaps},
+    {IDC_IGNORE_ROMAN_NUMBERS, &SpellSettings::ignoreRoman},
+    {IDC_IGNORE_WORDS_WITH_NUMBERS, &SpellSettings::ignoreNumbers},
+    {IDC_IGNORE_INTERNET_ADDRESSES, &SpellSettings::ignoreAddresses},
+    {IDC_CHECK_ENTIRE_DOCUMENT, &SpellSettings::checkAll},
+    {IDC_BEST_SUGGESTIONS_FIRST, &SpellSettings::rankedSuggestions},
 };
 
 SpellSettings& SettingsOf(HWND dialog) {
@@ -53,7 +36,7 @@ SpellSettings& SettingsOf(HWND dialog) {
 
 // The selected language's name, cut to a language name's capacity; empty when none is selected.
 std::u16string SelectedLanguage(HWND dialog) {
-  HWND list = GetDlgItem(dialog, kLanguageList);
+  HWND list = GetDlgItem(dialog, IDC_LANGUAGE_LIST);
   const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
   if (index == LB_ERR)
     return {};
@@ -78,10 +61,10 @@ void SelectCurrentLanguage(HWND list, LPCWSTR current) {
 }
 
 void InitOptions(HWND dialog, SpellSettings& settings) {
-  InitDialogWithMenuBar(dialog, kOptionsMenuBar, DialogFit::FitControls);
+  InitDialogWithMenuBar(dialog, IDR_SPELLING_OPTIONS_MENU_BAR, DialogFit::FitControls);
   for (const CheckBox& box : kCheckBoxes)
     SendDlgItemMessageW(dialog, box.id, BM_SETCHECK, settings.*box.field, 0);
-  HWND list = GetDlgItem(dialog, kLanguageList);
+  HWND list = GetDlgItem(dialog, IDC_LANGUAGE_LIST);
   for (int i = 0; i < settings.languageCount; ++i)
     if (LPCWSTR name = settings.LanguageName(i))
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -115,16 +98,16 @@ INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
     return TRUE;
   case WM_COMMAND:
     switch (LOWORD(wParam)) {
-    case kDone:
-    case kDoneKey:
+    case IDOK:
+    case IDM_DONE:
       ApplyOptions(dialog, SettingsOf(dialog));
       EndDialog(dialog, IDOK);
       break;
-    case kCancel:
-    case kOptionsCancelItem:
+    case IDCANCEL:
+    case IDM_SPELLING_OPTIONS_CANCEL:
       EndDialog(dialog, IDCANCEL);
       break;
-    case kLanguageItem:
+    case IDM_LANGUAGE:
       ChooseLanguage(dialog, SettingsOf(dialog));
       break;
     default:
@@ -138,35 +121,35 @@ INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
 }
 
 void InitDictionaries(HWND dialog, SpellSettings& settings) {
-  SetDlgItemTextW(dialog, kMainPathEdit, settings.MainDictionaryPath());
-  SetDlgItemTextW(dialog, kUserPathEdit, settings.UserDictionaryPath());
-  SetDlgItemTextW(dialog, kLanguageLabel, settings.currentLanguage);
-  SendDlgItemMessageW(dialog, kLanguageLabel, WM_SETFONT, reinterpret_cast<WPARAM>(settings.displayFont),
+  SetDlgItemTextW(dialog, IDC_MAIN_DICTIONARY_PATH, settings.MainDictionaryPath());
+  SetDlgItemTextW(dialog, IDC_USER_DICTIONARY_PATH, settings.UserDictionaryPath());
+  SetDlgItemTextW(dialog, IDC_LANGUAGE_NAME, settings.currentLanguage);
+  SendDlgItemMessageW(dialog, IDC_LANGUAGE_NAME, WM_SETFONT, reinterpret_cast<WPARAM>(settings.displayFont),
                       FALSE);
-  InitDialogWithMenuBar(dialog, kDictionariesMenuBar, DialogFit::FitControls);
+  InitDialogWithMenuBar(dialog, IDR_LANGUAGE_DICTIONARIES_MENU_BAR, DialogFit::FitControls);
 }
 
 // Stores both paths, then checks the main one; a refused path stays stored.
 void StoreAndCheckPaths(HWND dialog, SpellSettings& settings) {
   LPWSTR main = settings.MainDictionaryPath();
-  GetDlgItemTextW(dialog, kMainPathEdit, main, kPathCapacity);
-  GetDlgItemTextW(dialog, kUserPathEdit, settings.UserDictionaryPath(), kPathCapacity);
+  GetDlgItemTextW(dialog, IDC_MAIN_DICTIONARY_PATH, main, kPathCapacity);
+  GetDlgItemTextW(dialog, IDC_USER_DICTIONARY_PATH, settings.UserDictionaryPath(), kPathCapacity);
   if (main[0] == 0) {
-    ShowMessage(dialog, kEmptyMainPath, kWarningBox);
+    ShowMessage(dialog, IDS_EMPTY_MAIN_DICTIONARY, kWarningBox);
   } else if (SC_IsValidDictionary(main)) {
     EndDialog(dialog, IDOK);
     return;
   } else {
-    ShowMessageWithText(dialog, kNotADictionary, main, kWarningBox);
+    ShowMessageWithText(dialog, IDS_NOT_A_DICTIONARY, main, kWarningBox);
   }
-  HWND edit = GetDlgItem(dialog, kMainPathEdit);
+  HWND edit = GetDlgItem(dialog, IDC_MAIN_DICTIONARY_PATH);
   SetFocus(edit);
   SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
 void EditUserDictionary(HWND dialog) {
   WCHAR path[kPathCapacity] = {};
-  GetDlgItemTextW(dialog, kUserPathEdit, path, kPathCapacity);
+  GetDlgItemTextW(dialog, IDC_USER_DICTIONARY_PATH, path, kPathCapacity);
   if (path[0] != 0)
     ShowUserDictionaryEditor(path, dialog);
 }
@@ -179,15 +162,15 @@ INT_PTR CALLBACK DictionariesProcedure(HWND dialog, UINT message, WPARAM wParam,
     return TRUE;
   case WM_COMMAND:
     switch (LOWORD(wParam)) {
-    case kDone:
-    case kDoneKey:
+    case IDOK:
+    case IDM_DONE:
       StoreAndCheckPaths(dialog, SettingsOf(dialog));
       break;
-    case kCancel:
-    case kDictionariesCancelItem:
+    case IDCANCEL:
+    case IDM_CANCEL:
       EndDialog(dialog, IDCANCEL);
       break;
-    case kEditDictionaryItem:
+    case IDM_EDIT_DICTIONARY:
       EditUserDictionary(dialog);
       break;
     default:
@@ -205,12 +188,12 @@ INT_PTR CALLBACK DictionariesProcedure(HWND dialog, UINT message, WPARAM wParam,
 } // namespace
 
 bool ShowOptionsDialog(SpellSettings& settings, HWND owner) {
-  return RunProgramDialog(kOptionsDialog, owner, OptionsProcedure, reinterpret_cast<LPARAM>(&settings)) ==
-         IDOK;
+  return RunProgramDialog(IDD_SPELLING_OPTIONS, owner, OptionsProcedure,
+                          reinterpret_cast<LPARAM>(&settings)) == IDOK;
 }
 
 bool ShowLanguageDictionariesDialog(SpellSettings& settings, HWND owner) {
-  return RunProgramDialog(kDictionariesDialog, owner, DictionariesProcedure,
+  return RunProgramDialog(IDD_LANGUAGE_DICTIONARIES, owner, DictionariesProcedure,
                           reinterpret_cast<LPARAM>(&settings)) == IDOK;
 }
 

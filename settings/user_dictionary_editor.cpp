@@ -11,6 +11,7 @@
 #include "platform/file_api.h"
 #include "platform/messages.h"
 #include "platform/window_api.h"
+#include "resources/resource_ids.h"
 #include "run/message_box.h"
 #include "settings/dialog_fitting.h"
 #include "settings/language_entry.h"
@@ -19,21 +20,7 @@ namespace verbalyn {
 
 namespace {
 
-constexpr WORD kEditorDialog = 173;
-constexpr WORD kAddWordDialog = 174;
-constexpr UINT kEditorMenuBar = 167;
-constexpr UINT kAddWordMenuBar = 165;
-constexpr int kWordList = 1019;
-constexpr int kWordEdit = 1018;
 constexpr WPARAM kWordLimit = 40;
-constexpr WORD kDone = 1;
-constexpr WORD kCancel = 2;
-constexpr WORD kDoneKey = 32780;
-constexpr WORD kCancelKey = 32801;
-constexpr WORD kAddWord = 32809;
-constexpr WORD kDeleteWord = 32810;
-constexpr UINT kDeleteQuestion = 154;
-constexpr UINT kSaveFailed = 155;
 constexpr int kLineCapacity = kPathCapacity; // 259 characters and the terminator
 
 struct EditorState {
@@ -136,16 +123,16 @@ INT_PTR CALLBACK AddWordProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
   switch (message) {
   case WM_INITDIALOG:
     SetWindowLongW(dialog, DWL_USER, lParam);
-    SendDlgItemMessageW(dialog, kWordEdit, EM_LIMITTEXT, kWordLimit, 0);
-    InitDialogWithMenuBar(dialog, kAddWordMenuBar, DialogFit::FitControls);
+    SendDlgItemMessageW(dialog, IDC_WORD_EDIT, EM_LIMITTEXT, kWordLimit, 0);
+    InitDialogWithMenuBar(dialog, IDR_ADD_WORD_MENU_BAR, DialogFit::FitControls);
     return TRUE;
   case WM_COMMAND: {
     auto* state = reinterpret_cast<AddWordState*>(GetWindowLongW(dialog, DWL_USER));
     const WORD command = LOWORD(wParam);
-    if (command == kDone || command == kDoneKey) {
-      GetDlgItemTextW(dialog, kWordEdit, state->word, kPathCapacity);
+    if (command == IDOK || command == IDM_DONE) {
+      GetDlgItemTextW(dialog, IDC_WORD_EDIT, state->word, kPathCapacity);
       EndDialog(dialog, state->word[0] != 0 ? IDOK : IDCANCEL);
-    } else if (command == kCancel || command == kCancelKey) {
+    } else if (command == IDCANCEL || command == IDM_CANCEL) {
       EndDialog(dialog, IDCANCEL);
     }
     return TRUE;
@@ -160,7 +147,7 @@ INT_PTR CALLBACK AddWordProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 void AddWord(HWND dialog, EditorState& state) {
   AddWordState typed;
-  if (RunProgramDialog(kAddWordDialog, dialog, AddWordProcedure, reinterpret_cast<LPARAM>(&typed)) != IDOK)
+  if (RunProgramDialog(IDD_ADD_WORD, dialog, AddWordProcedure, reinterpret_cast<LPARAM>(&typed)) != IDOK)
     return;
   std::u16string_view word(typed.word);
   while (!word.empty() && word.back() <= u' ')
@@ -170,7 +157,7 @@ void AddWord(HWND dialog, EditorState& state) {
   if (word.empty() || HasBlank(word))
     return;
   const std::u16string text(word);
-  HWND list = GetDlgItem(dialog, kWordList);
+  HWND list = GetDlgItem(dialog, IDC_WORD_LIST);
   if (SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                    reinterpret_cast<LPARAM>(text.c_str())) != LB_ERR)
     return;
@@ -183,22 +170,22 @@ void AddWord(HWND dialog, EditorState& state) {
 }
 
 void DeleteWord(HWND dialog, EditorState& state) {
-  HWND list = GetDlgItem(dialog, kWordList);
+  HWND list = GetDlgItem(dialog, IDC_WORD_LIST);
   const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
   if (index == LB_ERR)
     return;
   const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   std::u16string item(static_cast<std::size_t>(length > 0 ? length : 0) + 1, u'\0');
   SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
-  if (ShowMessageWithText(dialog, kDeleteQuestion, item.c_str(), kQuestionBox) != IDYES)
+  if (ShowMessageWithText(dialog, IDS_CONFIRM_DELETE_WORD, item.c_str(), kQuestionBox) != IDYES)
     return;
   SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
   state.modified = true;
 }
 
 void Done(HWND dialog, const EditorState& state) {
-  if (state.modified && !SaveFile(GetDlgItem(dialog, kWordList), state.path)) {
-    ShowMessageWithText(dialog, kSaveFailed, state.path, kWarningBox);
+  if (state.modified && !SaveFile(GetDlgItem(dialog, IDC_WORD_LIST), state.path)) {
+    ShowMessageWithText(dialog, IDS_CANNOT_SAVE_USER_DICTIONARY, state.path, kWarningBox);
     return;
   }
   EndDialog(dialog, IDOK);
@@ -209,23 +196,23 @@ INT_PTR CALLBACK EditorProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
   case WM_INITDIALOG: {
     SetWindowLongW(dialog, DWL_USER, lParam);
     const auto* state = reinterpret_cast<const EditorState*>(lParam);
-    LoadFile(GetDlgItem(dialog, kWordList), state->path);
-    InitDialogWithMenuBar(dialog, kEditorMenuBar, DialogFit::FitControls);
+    LoadFile(GetDlgItem(dialog, IDC_WORD_LIST), state->path);
+    InitDialogWithMenuBar(dialog, IDR_USER_DICTIONARY_MENU_BAR, DialogFit::FitControls);
     return TRUE;
   }
   case WM_COMMAND: {
     auto* state = reinterpret_cast<EditorState*>(GetWindowLongW(dialog, DWL_USER));
     switch (LOWORD(wParam)) {
-    case kDone:
+    case IDOK:
       Done(dialog, *state);
       break;
-    case kCancel:
+    case IDCANCEL:
       EndDialog(dialog, IDCANCEL);
       break;
-    case kAddWord:
+    case IDM_ADD_WORD:
       AddWord(dialog, *state);
       break;
-    case kDeleteWord:
+    case IDM_DELETE_WORD:
       DeleteWord(dialog, *state);
       break;
     default:
@@ -248,7 +235,8 @@ bool ShowUserDictionaryEditor(LPCWSTR path, HWND owner) {
     return false;
   EditorState state;
   state.path = path;
-  return RunProgramDialog(kEditorDialog, owner, EditorProcedure, reinterpret_cast<LPARAM>(&state)) == IDOK;
+  return RunProgramDialog(IDD_USER_DICTIONARY, owner, EditorProcedure, reinterpret_cast<LPARAM>(&state)) ==
+         IDOK;
 }
 
 } // namespace verbalyn

@@ -9,28 +9,25 @@
 #include "platform/registry_api.h"
 #include "platform/shell_api.h"
 #include "platform/window_api.h"
+#include "resources/resource_ids.h"
 #include "settings/dialog_fitting.h"
 #include "settings/web_addresses.h"
 
 namespace verbalyn {
 namespace {
 
-constexpr WORD kDialog = 112;
-constexpr UINT kMenuBar = 125;
-constexpr int kLink = 1006;
-constexpr WORD kDone = 32780;
 constexpr COLORREF kLinkColour = 0xFF2020;
 constexpr COLORREF kVisitedColour = 0x800080;
 
 void OpenMakerSite() { OpenWebLink((WebSiteUrl() + kAboutLinkPath).c_str()); }
 
 void Open(HWND dialog) {
-  InitDialogWithMenuBar(dialog, kMenuBar, DialogFit::Keep);
+  InitDialogWithMenuBar(dialog, IDR_ABOUT_MENU_BAR, DialogFit::Keep);
   // The template's second label holds the rights line.
   HWND first = GetWindow(dialog, GW_CHILD);
   if (HWND rights = first ? GetWindow(first, GW_HWNDNEXT) : nullptr)
     SetWindowTextW(rights, MakerRightsLine);
-  SetDlgItemTextW(dialog, kLink, WebSiteText().c_str());
+  SetDlgItemTextW(dialog, IDC_WEB_LINK, WebSiteText().c_str());
 }
 
 INT_PTR AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -39,22 +36,22 @@ INT_PTR AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     Open(dialog);
     return 1;
   case WM_DRAWITEM:
-    if (wParam == kLink)
+    if (wParam == IDC_WEB_LINK)
       DrawLinkButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     return 0;
   case WM_COMMAND:
     switch (LOWORD(wParam)) {
-    case kLink:
+    case IDC_WEB_LINK:
       OpenMakerSite();
       break;
     case IDOK:
-      if (GetFocus() == GetDlgItem(dialog, kLink))
+      if (GetFocus() == GetDlgItem(dialog, IDC_WEB_LINK))
         OpenMakerSite();
       else
         EndDialog(dialog, IDOK);
       break;
     case IDCANCEL:
-    case kDone:
+    case IDM_DONE:
       EndDialog(dialog, IDOK);
       break;
     }
@@ -68,7 +65,7 @@ INT_PTR AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 
 } // namespace
 
-void ShowAboutBox(HWND owner) { RunProgramDialog(kDialog, owner, AboutProcedure, 0); }
+void ShowAboutBox(HWND owner) { RunProgramDialog(IDD_ABOUT, owner, AboutProcedure, 0); }
 
 bool OpenWebLink(LPCWSTR url) {
   HKEY key = nullptr;

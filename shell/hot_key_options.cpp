@@ -10,6 +10,7 @@
 #include "platform/shell_api.h"
 #include "platform/window_api.h"
 #include "resources/module_instance.h"
+#include "resources/resource_ids.h"
 #include "run/spell_ui.h"
 #include "settings/dialog_fitting.h"
 #include "settings/process_settings.h"
@@ -18,19 +19,6 @@
 namespace verbalyn {
 namespace {
 
-constexpr WORD kDialog = 1024;
-constexpr UINT kMenuBar = 130;
-constexpr int kKeyList = 1000;
-constexpr int kStartAfterReset = 1002;
-constexpr int kShowOnStart = 1003;
-constexpr int kShowMenu = 32835;
-
-constexpr WORD kDone = 32780;
-constexpr WORD kSpellingOptions = 32784;
-constexpr WORD kDownload = 32838;
-constexpr WORD kAbout = 32832;
-constexpr WORD kExit = 32774;
-
 constexpr const char16_t* kShortcutName = u"\\Verbalyn.lnk";
 
 struct KeyChoice {
@@ -38,8 +26,11 @@ struct KeyChoice {
   WORD vk;
 };
 constexpr KeyChoice kKeyChoices[] = {
-    {8, 13},  {3, 117}, {4, 118}, {9, 49},  {10, 50}, {11, 51}, {12, 52},
-    {13, 53}, {14, 54}, {15, 55}, {16, 56}, {17, 57}, {18, 48},
+    {IDS_KEY_ENTER, 13}, {IDS_KEY_VOLUME_UP, 117}, {IDS_KEY_VOLUME_DOWN, 118},
+    {IDS_KEY_1, 49},     {IDS_KEY_2, 50},          {IDS_KEY_3, 51},
+    {IDS_KEY_4, 52},     {IDS_KEY_5, 53},          {IDS_KEY_6, 54},
+    {IDS_KEY_7, 55},     {IDS_KEY_8, 56},          {IDS_KEY_9, 57},
+    {IDS_KEY_0, 48},
 };
 
 HotKeyOptions& OptionsOf(HWND dialog) {
@@ -54,8 +45,8 @@ bool ShortcutPath(HWND owner, WCHAR (&path)[kPathCapacity]) {
 }
 
 void Open(HWND dialog, HotKeyOptions& options) {
-  InitDialogWithMenuBar(dialog, kMenuBar, DialogFit::FitControls);
-  if (HWND list = GetDlgItem(dialog, kKeyList)) {
+  InitDialogWithMenuBar(dialog, IDR_HOT_KEY_OPTIONS_MENU_BAR, DialogFit::FitControls);
+  if (HWND list = GetDlgItem(dialog, IDC_HOT_KEY_LIST)) {
     LRESULT selected = -1;
     for (const KeyChoice& choice : kKeyChoices) {
       WCHAR name[32] = {};
@@ -67,21 +58,21 @@ void Open(HWND dialog, HotKeyOptions& options) {
     }
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   }
-  CheckDlgButton(dialog, kStartAfterReset, StartupShortcutExists(dialog) ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(dialog, kShowOnStart, options.hideOnStart ? BST_UNCHECKED : BST_CHECKED);
-  CheckDlgButton(dialog, kShowMenu, options.showMenu ? BST_CHECKED : BST_UNCHECKED);
-  SetFocus(GetDlgItem(dialog, kKeyList));
+  CheckDlgButton(dialog, IDC_START_AFTER_RESET, StartupShortcutExists(dialog) ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dialog, IDC_SHOW_ON_START, options.hideOnStart ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(dialog, IDC_SHOW_MENU, options.showMenu ? BST_CHECKED : BST_UNCHECKED);
+  SetFocus(GetDlgItem(dialog, IDC_HOT_KEY_LIST));
 }
 
 void Confirm(HWND dialog, HotKeyOptions& options) {
-  HWND list = GetDlgItem(dialog, kKeyList);
+  HWND list = GetDlgItem(dialog, IDC_HOT_KEY_LIST);
   const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
   if (index != LB_ERR)
     options.hotKey =
         static_cast<WORD>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0) & 0xFFFF);
-  options.hideOnStart = IsDlgButtonChecked(dialog, kShowOnStart) != BST_CHECKED;
-  options.showMenu = IsDlgButtonChecked(dialog, kShowMenu) == BST_CHECKED;
-  SetStartupShortcut(dialog, IsDlgButtonChecked(dialog, kStartAfterReset) == BST_CHECKED);
+  options.hideOnStart = IsDlgButtonChecked(dialog, IDC_SHOW_ON_START) != BST_CHECKED;
+  options.showMenu = IsDlgButtonChecked(dialog, IDC_SHOW_MENU) == BST_CHECKED;
+  SetStartupShortcut(dialog, IsDlgButtonChecked(dialog, IDC_START_AFTER_RESET) == BST_CHECKED);
   EndDialog(dialog, IDOK);
 }
 
@@ -93,23 +84,23 @@ INT_PTR HotKeyOptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     return 0;
   case WM_COMMAND:
     switch (LOWORD(wParam)) {
-    case kDone:
+    case IDM_DONE:
     case IDOK:
       Confirm(dialog, OptionsOf(dialog));
       break;
-    case kSpellingOptions:
+    case IDM_SPELLING_OPTIONS:
       SpellUI_OptionsDialog(dialog);
       break;
-    case kDownload:
+    case IDM_DOWNLOAD_DICTIONARIES:
       ShowDownloadDialog(ProcessSettings(), dialog);
       break;
-    case kAbout:
+    case IDM_ABOUT:
       ShowAboutBox(dialog);
       break;
     case IDCANCEL:
       EndDialog(dialog, IDCANCEL);
       break;
-    case kExit:
+    case IDM_EXIT:
       EndDialog(dialog, IDCANCEL);
       PostQuitMessage(0);
       break;
@@ -126,7 +117,8 @@ INT_PTR HotKeyOptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 bool ShowHotKeyOptions(HotKeyOptions& options, HWND owner) {
   options.owner = owner;
-  return RunProgramDialog(kDialog, owner, HotKeyOptionsProcedure, reinterpret_cast<LPARAM>(&options)) == IDOK;
+  return RunProgramDialog(IDD_HOT_KEY_OPTIONS, owner, HotKeyOptionsProcedure,
+                          reinterpret_cast<LPARAM>(&options)) == IDOK;
 }
 
 bool GetShellFolderPath(HWND owner, int folder, LPWSTR path) {

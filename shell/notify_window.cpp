@@ -9,6 +9,7 @@
 #include "platform/program_main.h"
 #include "platform/window_api.h"
 #include "resources/module_instance.h"
+#include "resources/resource_ids.h"
 #include "run/message_box.h"
 #include "run/spell_ui.h"
 #include "run/target_window.h"
@@ -22,11 +23,6 @@
 namespace verbalyn {
 namespace {
 
-constexpr UINT kTitleString = 1;
-constexpr UINT kNoHookString = 20;
-constexpr UINT kNotifyMenuBar = 102;
-constexpr int kIcon = 101;
-
 struct MenuItem {
   WORD command; // 0: a separator
   UINT stringId;
@@ -34,16 +30,16 @@ struct MenuItem {
   bool needsSelection;
 };
 constexpr MenuItem kMenuItems[] = {
-    {kSpellCommand, 105, true, false},
-    {kOptionsCommand, 106, false, false},
+    {IDM_SPELL, IDS_SPELL, true, false},
+    {IDM_OPTIONS, IDS_OPTIONS, false, false},
     {0, 0, true, false},
-    {kSelectAllCommand, 108, true, false},
-    {kSelectModeCommand, 184, true, false},
-    {kCutCommand, 181, true, true},
-    {kCopyCommand, 109, true, true},
-    {kPasteCommand, 110, true, false},
+    {IDM_SELECT_ALL, IDS_SELECT_ALL, true, false},
+    {IDM_SELECT_MODE, IDS_SELECT_MODE, true, false},
+    {IDM_CUT, IDS_CUT, true, true},
+    {IDM_COPY, IDS_COPY, true, true},
+    {IDM_PASTE, IDS_PASTE, true, false},
     {0, 0, true, false},
-    {IDCANCEL, 182, false, false},
+    {IDCANCEL, IDS_CLOSE, false, false},
 };
 
 HWND TargetWindow() {
@@ -114,7 +110,7 @@ void ShowMenu(HWND notifyWindow) {
   notify.menuBusy = true;
   int start = 0, end = 0;
   GetEditSelection(target, start, end);
-  UINT command = kSpellCommand;
+  UINT command = IDM_SPELL;
   if (Shell().showMenu)
     command = ChooseFromMenu(target, start);
   RunCommand(notifyWindow, command, target);
@@ -130,12 +126,12 @@ LRESULT Create(HWND window) {
   SHMENUBARINFO bar{};
   bar.cbSize = SHMENUBARINFO_PHONE_SIZE;
   bar.hwndParent = window;
-  bar.nToolBarId = kNotifyMenuBar;
+  bar.nToolBarId = IDR_NOTIFY_MENU_BAR;
   bar.hInstRes = notify.module;
   notify.menuBar = SHCreateMenuBar(&bar) ? bar.hwndMB : nullptr;
   SetHotKey(Shell().hotKey);
   if (!SetKeyboardHook(window, notify.module)) {
-    ShowMessage(window, kNoHookString, MB_ICONEXCLAMATION);
+    ShowMessage(window, IDS_HOOK_NOT_ALLOWED, MB_ICONEXCLAMATION);
     return -1;
   }
   return 0;
@@ -156,7 +152,7 @@ void ResetShellState() {
 void RunCommand(HWND notifyWindow, UINT command, HWND target) {
   const auto editTarget = [target] { return (ClassifyTextWindow(target) & TWK_EDIT) != 0; };
   switch (command) {
-  case kSpellCommand: {
+  case IDM_SPELL: {
     HWND owner = GetForegroundWindow();
     if (!GetForegroundWindow())
       owner = GetActiveWindow();
@@ -165,24 +161,20 @@ void RunCommand(HWND notifyWindow, UINT command, HWND target) {
     SpellUI_SpellCheck(target, owner);
     break;
   }
-  case kOptionsCommand:
+  case IDM_OPTIONS:
     ShowOptions(notifyWindow);
     break;
-  case kSelectAllCommand:
+  case IDM_SELECT_ALL:
     if (editTarget())
       SendMessageW(target, EM_SETSEL, 0, static_cast<LPARAM>(-1));
     break;
-  case kCutCommand:
-  case kCopyCommand:
-  case kPasteCommand:
+  case IDM_CUT:
+  case IDM_COPY:
+  case IDM_PASTE:
     if (editTarget())
-      SendMessageW(target,
-                   command == kCutCommand    ? WM_CUT
-                   : command == kCopyCommand ? WM_COPY
-                                             : WM_PASTE,
-                   0, 0);
+      SendMessageW(target, command == IDM_CUT ? WM_CUT : command == IDM_COPY ? WM_COPY : WM_PASTE, 0, 0);
     break;
-  case kSelectModeCommand:
+  case IDM_SELECT_MODE:
     SetSelectMode(IsSelectMode() ? 0 : 1);
     break;
   default:
@@ -204,12 +196,12 @@ LRESULT NotifyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     DestroyWindow(window);
     return 0;
   case WM_COMMAND:
-    if (LOWORD(wParam) == kEndCommand) {
+    if (LOWORD(wParam) == IDM_END_PROGRAM) {
       DestroyWindow(window);
       return 0;
     }
-    if (LOWORD(wParam) == kOptionsCommand) {
-      RunCommand(window, kOptionsCommand, nullptr);
+    if (LOWORD(wParam) == IDM_OPTIONS) {
+      RunCommand(window, IDM_OPTIONS, nullptr);
       return 0;
     }
     break;
@@ -241,12 +233,12 @@ ShellStart StartShell(HINSTANCE instance, LPCWSTR commandLine) {
   RememberModuleInstance(instance);
   SHInitExtraControls();
   WCHAR title[100] = {};
-  LoadStringW(instance, kTitleString, title, 100);
+  LoadStringW(instance, IDS_APP_TITLE, title, 100);
 
   if (HWND running = FindWindowW(kNotifyClassName, title)) {
     ShowWindow(running, SW_SHOW);
     SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(running) | 1));
-    PostMessageW(running, WM_COMMAND, kOptionsCommand, 0);
+    PostMessageW(running, WM_COMMAND, IDM_OPTIONS, 0);
     return {};
   }
 
@@ -258,7 +250,7 @@ ShellStart StartShell(HINSTANCE instance, LPCWSTR commandLine) {
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = NotifyWindowProc;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIcon));
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   windowClass.lpszClassName = kNotifyClassName;
   if (!RegisterClassW(&windowClass))
@@ -269,7 +261,7 @@ ShellStart StartShell(HINSTANCE instance, LPCWSTR commandLine) {
     return {};
   if (given || !Shell().hideOnStart) {
     ShowWindow(notify.window, SW_SHOW);
-    RunCommand(notify.window, kOptionsCommand, nullptr);
+    RunCommand(notify.window, IDM_OPTIONS, nullptr);
   }
   ShowWindow(notify.window, SW_HIDE);
   return {true, 0};

@@ -7,14 +7,6 @@
 namespace verbalyn {
 
 inline constexpr const char16_t* kNotifyClassName = u"VerbalynNotifyClass";
-inline constexpr WORD kSpellCommand = 32776;
-inline constexpr WORD kOptionsCommand = 32780;
-inline constexpr WORD kSelectAllCommand = 32778;
-inline constexpr WORD kSelectModeCommand = 32836;
-inline constexpr WORD kCutCommand = 32833;
-inline constexpr WORD kCopyCommand = 32781;
-inline constexpr WORD kPasteCommand = 32782;
-inline constexpr WORD kEndCommand = 32799;
 
 // The process's notify window and what belongs to it.
 struct NotifyWindow {

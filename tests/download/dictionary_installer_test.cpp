@@ -8,6 +8,7 @@
 
 #include "engine/dictionary_builder.h"
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "run/spell_ui.h"
 #include "settings/process_settings.h"
 #include "settings/registry_values.h"
@@ -159,19 +160,22 @@ TEST_F(InstalledLanguageTest, ADownloadedDictionaryIsALanguageTheCheckerUses) {
   server_.Serve("/install/verbalyn/dictionaries.txt",
                 "dictlist\r\nDeutsch," + std::to_string(deutsch.size()) + ",deutsch.vld\r\n");
   server_.Serve("/install/verbalyn/deutsch.vld", deutsch);
-  Script(1024, {Choose(32838), Choose(32784), Press(VK_TSOFT1)});
-  Script(1025, {WaitForTransfer(), Press(VK_TSOFT1), WaitForTransfer()});
-  Script(176, {[](HWND dialog) {
-                 EXPECT_EQ(Items(dialog, 1004), (std::vector<std::u16string>{u"Deutsch", u"English"}));
-               },
-               Press(VK_LEFT), Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS,
+         {Choose(IDM_DOWNLOAD_DICTIONARIES), Choose(IDM_SPELLING_OPTIONS), Press(VK_TSOFT1)});
+  Script(IDD_DOWNLOAD_DICTIONARIES, {WaitForTransfer(), Press(VK_TSOFT1), WaitForTransfer()});
+  Script(
+      IDD_SPELLING_OPTIONS,
+      {[](HWND dialog) {
+         EXPECT_EQ(Items(dialog, IDC_LANGUAGE_LIST), (std::vector<std::u16string>{u"Deutsch", u"English"}));
+       },
+       Press(VK_LEFT), Press(VK_TSOFT1)});
   // A command line opens the options at start (the shell's key exists, so it would start hidden).
   ASSERT_TRUE(Start(u"options").started);
   EXPECT_EQ(Narrow(ProcessSettings().currentLanguage), "Deutsch");
 
   OpenApplication(u"hallo wortt");
   SendMessageW(edit_, EM_SETSEL, 0, 0);
-  ChooseInNextMenu(kSpellCommand);
+  ChooseInNextMenu(IDM_SPELL);
   // Only the new dictionary knows "wort": it is the one suggestion chosen.
   Operator().WhenMenu(
       [this](const device::ModalElement& e) {

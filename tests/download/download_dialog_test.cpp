@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "tests/download/download_fixture.h"
 
 namespace verbalyn {
@@ -88,21 +89,22 @@ TEST_F(DownloadDialogTest, CatalogueAsTheListShowsIt) {
     SCOPED_TRACE(c.what);
     ServeCatalogue(c.catalogue);
     const bool none = c.items.front() == u"No dictionaries found";
-    Script(1025, {WaitForTransfer(), ExpectItems(c.items),
-                  ExpectStatus(none ? u"Nothing to download." : u"Ready to download."),
-                  ExpectHint(none ? u"Dictionaries can also be downloaded from www.quorvane.com"
-                                  : u"Select the desired dictionary and press Download"),
-                  [](HWND dialog) {
-                    EXPECT_EQ(SendDlgItemMessageW(dialog, 1004, LB_GETCURSEL, 0, 0), 0);
-                    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1004));
-                  },
-                  ExpectDownloadKey(true), Press(VK_TSOFT2)});
+    Script(IDD_DOWNLOAD_DICTIONARIES,
+           {WaitForTransfer(), ExpectItems(c.items),
+            ExpectStatus(none ? u"Nothing to download." : u"Ready to download."),
+            ExpectHint(none ? u"Dictionaries can also be downloaded from www.quorvane.com"
+                            : u"Select the desired dictionary and press Download"),
+            [](HWND dialog) {
+              EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_DICTIONARY_LIST, LB_GETCURSEL, 0, 0), 0);
+              EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_DICTIONARY_LIST));
+            },
+            ExpectDownloadKey(true), Press(VK_TSOFT2)});
     EXPECT_EQ(Show(), IDCANCEL);
     EXPECT_TRUE(DocumentsFiles().empty()); // the catalogue is deleted once read
   }
   // The list's one item stands for no record: Download does nothing with it.
   ServeCatalogue("dictlist\n");
-  Script(1025,
+  Script(IDD_DOWNLOAD_DICTIONARIES,
          {WaitForTransfer(), Press(VK_TSOFT1), ExpectStatus(u"Nothing to download."), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
   EXPECT_TRUE(opened_.empty());
@@ -111,7 +113,7 @@ TEST_F(DownloadDialogTest, CatalogueAsTheListShowsIt) {
 TEST_F(DownloadDialogTest, TheWebSiteInTheHintIsASetting) {
   StoreAddress(u"WebSiteUrl", "https://dictionaries.example.org");
   ServeCatalogue("dictlist\n");
-  Script(1025,
+  Script(IDD_DOWNLOAD_DICTIONARIES,
          {WaitForTransfer(), ExpectHint(u"Dictionaries can also be downloaded from dictionaries.example.org"),
           Press(VK_TSOFT2)});
   Show();
@@ -126,7 +128,8 @@ TEST_F(DownloadDialogTest, ADictionaryComesWithItsProgressAndGoesToTheShell) {
   ServeCatalogue("dictlist\nDeutsch," + std::to_string(size) + ",deutsch.vld\nDansk,9,dansk.vld\n");
   ServeFile("deutsch.vld", body);
   // "Dansk" sorts first: Right moves to "Deutsch".
-  Script(1025, {WaitForTransfer(), WatchProgress(), Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer()});
+  Script(IDD_DOWNLOAD_DICTIONARIES,
+         {WaitForTransfer(), WatchProgress(), Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer()});
   EXPECT_EQ(Show(), IDOK);
   const std::vector<std::u16string> expected = {Progress("deutsch.vld", 2048),
                                                 Progress("deutsch.vld", 2048 * 6),
@@ -143,8 +146,8 @@ TEST_F(DownloadDialogTest, FiveFullReadsShowOneTextAndARefusingShellAsksForAManu
   ServeFile("five.vld", std::string(2048 * 5, 'v'));
   OpenFilesWithShell(false);
   Answer(u"Please install", IDOK);
-  Script(1025, {WaitForTransfer(), WatchProgress(), Press(VK_TSOFT1), WaitForTransfer(),
-                ExpectStatus(u"Download complete"), Press(VK_TSOFT2)});
+  Script(IDD_DOWNLOAD_DICTIONARIES, {WaitForTransfer(), WatchProgress(), Press(VK_TSOFT1), WaitForTransfer(),
+                                     ExpectStatus(u"Download complete"), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
   // The sixth read, the next with a text, finds the end.
   EXPECT_EQ(ProgressTexts(), std::vector<std::u16string>{Progress("five.vld", 2048)});
@@ -157,12 +160,13 @@ TEST_F(DownloadDialogTest, CancelDuringATransferLeavesNoFileAndDownloadWhileBusy
   ServeCatalogue("dictlist\nBig,20480,big.vld\n");
   ServeFile("big.vld", std::string(2048 * 10, 'b'));
   server_.HoldAfter(FolderTarget("big.vld"), 2048 * 3);
-  Script(1025, {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(),
-                ExpectStatus(u"Downloading file..."), ExpectDownloadKey(false),
-                // The grayed soft key and the Action key in the list alike.
-                Press(VK_TSOFT1), Press(VK_RETURN), Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."),
-                Release(), WaitForTransfer(), ExpectStatus(u"Download canceled"), ExpectHint(u""),
-                ExpectDownloadKey(true), ExpectFileAbsent(DataDirectory(), "big.vld"), Press(VK_TSOFT2)});
+  Script(IDD_DOWNLOAD_DICTIONARIES,
+         {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(),
+          ExpectStatus(u"Downloading file..."), ExpectDownloadKey(false),
+          // The grayed soft key and the Action key in the list alike.
+          Press(VK_TSOFT1), Press(VK_RETURN), Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."),
+          Release(), WaitForTransfer(), ExpectStatus(u"Download canceled"), ExpectHint(u""),
+          ExpectDownloadKey(true), ExpectFileAbsent(DataDirectory(), "big.vld"), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
   EXPECT_EQ(Requests("big.vld"), 1u);
   EXPECT_TRUE(opened_.empty());
@@ -173,12 +177,12 @@ TEST_F(DownloadDialogTest, CancelWhileTheUrlOpensLeavesNoFile) {
   ServeCatalogue("dictlist\nBig,20480,big.vld\n");
   ServeFile("big.vld", std::string(2048 * 10, 'b'));
   server_.HoldBeforeHead(FolderTarget("big.vld"));
-  Script(1025, {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(), Press(VK_TSOFT2),
-                ExpectStatus(u"Canceling download..."), Release(), WaitForTransfer(),
-                ExpectStatus(u"Download canceled"), ExpectDownloadKey(true),
-                ExpectFileAbsent(DataDirectory(), "big.vld"),
-                // After an ended download another can start: this one comes whole.
-                Press(VK_TSOFT1), WaitForTransfer()});
+  Script(IDD_DOWNLOAD_DICTIONARIES, {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(),
+                                     Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."), Release(),
+                                     WaitForTransfer(), ExpectStatus(u"Download canceled"),
+                                     ExpectDownloadKey(true), ExpectFileAbsent(DataDirectory(), "big.vld"),
+                                     // After an ended download another can start: this one comes whole.
+                                     Press(VK_TSOFT1), WaitForTransfer()});
   EXPECT_EQ(Show(), IDOK);
   EXPECT_EQ(Requests("big.vld"), 2u);
   EXPECT_EQ(DocumentsFiles(), std::vector<std::string>{"big.vld"});
@@ -187,8 +191,9 @@ TEST_F(DownloadDialogTest, CancelWhileTheUrlOpensLeavesNoFile) {
 TEST_F(DownloadDialogTest, CancelWhileTheCatalogueComesClosesTheDialog) {
   ServeCatalogue("dictlist\nBig,20480,big.vld\n");
   server_.HoldBeforeHead(FolderTarget("dictionaries.txt"));
-  Script(1025, {WaitUntilTheServerHolds(), ExpectStatus(u"Receiving data..."), Press(VK_TSOFT1),
-                Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."), Release(), WaitForTransfer()});
+  Script(IDD_DOWNLOAD_DICTIONARIES,
+         {WaitUntilTheServerHolds(), ExpectStatus(u"Receiving data..."), Press(VK_TSOFT1), Press(VK_TSOFT2),
+          ExpectStatus(u"Canceling download..."), Release(), WaitForTransfer()});
   EXPECT_EQ(Show(), IDCANCEL);
   EXPECT_TRUE(DocumentsFiles().empty());
 }
@@ -196,24 +201,26 @@ TEST_F(DownloadDialogTest, CancelWhileTheCatalogueComesClosesTheDialog) {
 TEST_F(DownloadDialogTest, AServerThatRefusesConnectionsCannotBeReached) {
   StoreAddress(u"DownloadServerUrl",
                "http://127.0.0.1:" + std::to_string(testing::LocalHttpServer::RefusingPort()));
-  Script(1025, {ExpectStatus(u"Unable to connect."), ExpectItems({}), Press(VK_TSOFT1),
-                ExpectStatus(u"Unable to connect."), Press(VK_TSOFT2)});
+  Script(IDD_DOWNLOAD_DICTIONARIES, {ExpectStatus(u"Unable to connect."), ExpectItems({}), Press(VK_TSOFT1),
+                                     ExpectStatus(u"Unable to connect."), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
 }
 
 TEST_F(DownloadDialogTest, ErrorAnswersAndBrokenTransfersAreNoFiles) {
   // No catalogue: the transfer failed.
-  Script(1025, {WaitForTransfer(), ExpectStatus(u"Unable to connect."), ExpectItems({}), Press(VK_TSOFT2)});
+  Script(IDD_DOWNLOAD_DICTIONARIES,
+         {WaitForTransfer(), ExpectStatus(u"Unable to connect."), ExpectItems({}), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
 
   ServeCatalogue("dictlist\nMissing,1,missing.vld\nFailing,1,failing.vld\nBroken,9000,broken.vld\n");
   server_.ServeStatus(FolderTarget("failing.vld"), 500, "an error page, not a dictionary");
   server_.ServeBrokenOff(FolderTarget("broken.vld"), std::string(5000, 'x'), 9000);
   // Broken, Failing, Missing in the list's order.
-  Script(1025, {WaitForTransfer(), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
-                Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
-                Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
-                Press(VK_TSOFT2)});
+  Script(IDD_DOWNLOAD_DICTIONARIES,
+         {WaitForTransfer(), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
+          Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
+          Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
+          Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
   EXPECT_EQ(Requests("broken.vld") + Requests("failing.vld") + Requests("missing.vld"), 3u);
   EXPECT_TRUE(DocumentsFiles().empty());
@@ -222,7 +229,8 @@ TEST_F(DownloadDialogTest, ErrorAnswersAndBrokenTransfersAreNoFiles) {
 
 TEST_F(DownloadDialogTest, TheBackKeyGoesToTheFocusedControl) {
   ServeCatalogue("dictlist\nDeutsch,1024,deutsch.vld\n");
-  Script(1025, {WaitForTransfer(), Press(VK_TBACK), ExpectStatus(u"Ready to download."), Press(VK_TSOFT2)});
+  Script(IDD_DOWNLOAD_DICTIONARIES,
+         {WaitForTransfer(), Press(VK_TBACK), ExpectStatus(u"Ready to download."), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
 }
 

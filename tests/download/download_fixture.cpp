@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "settings/web_addresses.h"
 
 namespace verbalyn::testing {
@@ -73,13 +74,13 @@ DialogScriptTest::Step DownloadTest::WaitForTransfer() {
 
 DialogScriptTest::Step DownloadTest::ExpectStatus(std::u16string text) {
   return [text = std::move(text)](HWND dialog) {
-    EXPECT_EQ(Narrow(Text(GetDlgItem(dialog, 1025))), Narrow(text));
+    EXPECT_EQ(Narrow(Text(GetDlgItem(dialog, IDC_DOWNLOAD_STATUS))), Narrow(text));
   };
 }
 
 DialogScriptTest::Step DownloadTest::ExpectHint(std::u16string text) {
   return [text = std::move(text)](HWND dialog) {
-    EXPECT_EQ(Narrow(Text(GetDlgItem(dialog, 1026))), Narrow(text));
+    EXPECT_EQ(Narrow(Text(GetDlgItem(dialog, IDC_DOWNLOAD_PROGRESS))), Narrow(text));
   };
 }
 
@@ -88,7 +89,8 @@ DialogScriptTest::Step DownloadTest::ExpectDownloadKey(bool enabled) {
     TBBUTTONINFO info{};
     info.cbSize = sizeof info;
     info.dwMask = TBIF_STATE;
-    ASSERT_GE(SendMessageW(StateOf(dialog).menuBar, TB_GETBUTTONINFO, 32838, reinterpret_cast<LPARAM>(&info)),
+    ASSERT_GE(SendMessageW(StateOf(dialog).menuBar, TB_GETBUTTONINFO, IDM_START_DOWNLOAD,
+                           reinterpret_cast<LPARAM>(&info)),
               0);
     EXPECT_EQ(info.fsState, enabled ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE);
   };
@@ -97,7 +99,7 @@ DialogScriptTest::Step DownloadTest::ExpectDownloadKey(bool enabled) {
 DialogScriptTest::Step DownloadTest::ExpectItems(std::vector<std::u16string> items) {
   return [items = std::move(items)](HWND dialog) {
     std::vector<std::string> shown, expected;
-    for (const auto& item : Items(dialog, 1004))
+    for (const auto& item : Items(dialog, IDC_DICTIONARY_LIST))
       shown.push_back(Narrow(item));
     for (const auto& item : items)
       expected.push_back(Narrow(item));
@@ -108,8 +110,8 @@ DialogScriptTest::Step DownloadTest::ExpectItems(std::vector<std::u16string> ite
 DialogScriptTest::Step DownloadTest::WatchProgress() {
   return [this](HWND dialog) {
     g_progress = &progress_;
-    g_staticProcedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongW(GetDlgItem(dialog, 1026), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingStatic)));
+    g_staticProcedure = reinterpret_cast<WNDPROC>(SetWindowLongW(
+        GetDlgItem(dialog, IDC_DOWNLOAD_PROGRESS), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingStatic)));
   };
 }
 

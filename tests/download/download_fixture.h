@@ -44,7 +44,7 @@ protected:
   static Step ExpectHint(std::u16string text);
   static Step ExpectDownloadKey(bool enabled);
   static Step ExpectItems(std::vector<std::u16string> items);
-  // From then on every text set in control 1026 goes to `progress_`.
+  // From then on every text set in the progress control goes to `progress_`.
   Step WatchProgress();
   // Names of the files in the device's documents folder.
   std::vector<std::string> DocumentsFiles() const;

@@ -5,6 +5,7 @@
 #include "platform/device.h"
 #include "platform/window_dump.h"
 #include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/platform/device_fixture.h"
 
 namespace verbalyn::testing {
@@ -15,10 +16,10 @@ struct DialogLog {
   LONG_PTR userData = 0;
   std::vector<WORD> commands;
   int hotKeys = 0;
-  UINT menuBar = 165;
+  UINT menuBar = IDR_ADD_WORD_MENU_BAR;
   int focusAtCommand = 0;
   HWND bar = nullptr;
-  WORD endOn = 1;
+  WORD endOn = IDOK;
 };
 DialogLog *g_log = nullptr;
 
@@ -83,14 +84,14 @@ protected:
 
 TEST_F(DialogTest, InitDialogGetsItsParameterAndTheDialogEndsWithEndDialogsCode) {
   std::string dump;
-  Operator().WhenDialog(174, [&](const device::ModalElement &e) {
+  Operator().WhenDialog(IDD_ADD_WORD, [&](const device::ModalElement& e) {
     dump = device::DumpWindowTree(e.window);
-    device::PressKey(VK_TSOFT1); // "Done": command 1
+    device::PressKey(VK_TSOFT1); // "Done": IDOK
   });
-  EXPECT_EQ(Run(174), 42);
+  EXPECT_EQ(Run(IDD_ADD_WORD), 42);
   EXPECT_NE(log_.param, 0);
   EXPECT_EQ(log_.userData, log_.param); // DWL_USER keeps the whole pointer
-  EXPECT_EQ(log_.commands, std::vector<WORD>{1});
+  EXPECT_EQ(log_.commands, std::vector<WORD>{IDOK});
   EXPECT_EQ(dump, "Dialog id=0 \"Verbalyn\"\n"
                   "  Static id=1017 \"Add word to user dictionary:\"\n"
                   "  Edit id=1018 \"\" sel=0,0 focus\n");
@@ -99,27 +100,27 @@ TEST_F(DialogTest, InitDialogGetsItsParameterAndTheDialogEndsWithEndDialogsCode)
 }
 
 TEST_F(DialogTest, ControlsArePlacedInDialogUnitsAndTheDialogFillsTheScreenAboveTheBar) {
-  Operator().WhenDialog(176, [&](const device::ModalElement &e) {
+  Operator().WhenDialog(IDD_SPELLING_OPTIONS, [&](const device::ModalElement& e) {
     RECT rect;
     GetWindowRect(e.window, &rect);
     EXPECT_EQ(rect.right - rect.left, 240);
     EXPECT_EQ(rect.bottom - rect.top, 320 - kMenuBarHeight);
-    HWND box = GetDlgItem(e.window, 1007);
+    HWND box = GetDlgItem(e.window, IDC_IGNORE_ROMAN_NUMBERS);
     GetWindowRect(box, &rect);
     // 9-point Tahoma: 12 pixels high, 6 wide, so x = 5 * 6 / 4 and y = 41 * 12 / 8.
     EXPECT_EQ(rect.left, 7);
     EXPECT_EQ(rect.top, 61);
     EXPECT_EQ(rect.right - rect.left, 186);
     WCHAR name[32];
-    GetClassNameW(GetDlgItem(e.window, 1005), name, 32);
+    GetClassNameW(GetDlgItem(e.window, IDC_LANGUAGE_SPINNER), name, 32);
     EXPECT_EQ(std::u16string(name), u"msctls_updown32");
-    EXPECT_EQ(reinterpret_cast<HWND>(SendDlgItemMessageW(e.window, 1005, UDM_GETBUDDY, 0, 0)),
-              GetDlgItem(e.window, 1004));
+    EXPECT_EQ(reinterpret_cast<HWND>(SendDlgItemMessageW(e.window, IDC_LANGUAGE_SPINNER, UDM_GETBUDDY, 0, 0)),
+              GetDlgItem(e.window, IDC_LANGUAGE_LIST));
     device::PressKey(VK_TBACK); // without a bar of its own here, Back reaches no dialog
     SendMessageW(e.window, WM_COMMAND, IDCANCEL, 0);
   });
   log_.menuBar = 9999; // no such bar: the dialog runs without soft keys
-  EXPECT_EQ(Run(176), IDCANCEL);
+  EXPECT_EQ(Run(IDD_SPELLING_OPTIONS), IDCANCEL);
   EXPECT_EQ(log_.bar, nullptr);
   EXPECT_EQ(log_.hotKeys, 0);
 }
@@ -128,30 +129,33 @@ std::u16string g_typed;
 
 // Reads the edit's text as "Done" comes, then goes on as the test dialog does.
 INT_PTR ReadingProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && LOWORD(wParam) == 1) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
     WCHAR buffer[64];
-    GetDlgItemTextW(dialog, 1018, buffer, 64);
+    GetDlgItemTextW(dialog, IDC_WORD_EDIT, buffer, 64);
     g_typed = buffer;
   }
   return TestDialogProcedure(dialog, message, wParam, lParam);
 }
 
 TEST_F(DialogTest, BackReachesTheDialogAndIsHandedToTheFocusedEdit) {
-  Operator().WhenDialog(174, [](const device::ModalElement &) {
+  Operator().WhenDialog(IDD_ADD_WORD, [](const device::ModalElement&) {
     device::TypeText(u"word");
     device::PressKey(VK_TBACK);
     device::PressKey(VK_TSOFT1);
   });
-  EXPECT_EQ(DialogBoxIndirectParamW(GetModuleHandleW(nullptr), Template(174), app_, ReadingProcedure, 7), 42);
+  EXPECT_EQ(
+      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), Template(IDD_ADD_WORD), app_, ReadingProcedure, 7),
+      42);
   EXPECT_EQ(log_.param, 7);
   EXPECT_EQ(log_.hotKeys, 1);
   EXPECT_EQ(g_typed, u"wor");
 }
 
 TEST_F(DialogTest, RightSoftKeyOpensItsPopupAndTheChoiceReachesTheDialog) {
-  log_.menuBar = 172;
-  log_.endOn = 32808;
-  Operator().WhenDialog(175, [](const device::ModalElement &) { device::PressKey(VK_TSOFT2); });
+  log_.menuBar = IDR_LANGUAGE_DICTIONARIES_MENU_BAR;
+  log_.endOn = IDM_EDIT_DICTIONARY;
+  Operator().WhenDialog(IDD_LANGUAGE_DICTIONARIES,
+                        [](const device::ModalElement&) { device::PressKey(VK_TSOFT2); });
   std::vector<std::u16string> items;
   Operator().WhenMenu([&](const device::ModalElement &e) {
     for (int i = 0; i < GetMenuItemCount(e.menu); ++i) {
@@ -164,72 +168,80 @@ TEST_F(DialogTest, RightSoftKeyOpensItsPopupAndTheChoiceReachesTheDialog) {
       GetMenuItemInfoW(e.menu, static_cast<UINT>(i), TRUE, &info);
       items.emplace_back(text);
     }
-    EXPECT_TRUE(device::ChooseMenuCommand(e, 32808));
+    EXPECT_TRUE(device::ChooseMenuCommand(e, IDM_EDIT_DICTIONARY));
   });
-  EXPECT_EQ(Run(175), 42);
+  EXPECT_EQ(Run(IDD_LANGUAGE_DICTIONARIES), 42);
   EXPECT_EQ(items, (std::vector<std::u16string>{u"Edit Dictionary", u"", u"Cancel"}));
-  EXPECT_EQ(log_.commands, std::vector<WORD>{32808});
+  EXPECT_EQ(log_.commands, std::vector<WORD>{IDM_EDIT_DICTIONARY});
 }
 
 TEST_F(DialogTest, GrayedSoftKeyDoesNothing) {
-  Operator().WhenDialog(174, [&](const device::ModalElement &) {
+  Operator().WhenDialog(IDD_ADD_WORD, [&](const device::ModalElement&) {
     TBBUTTONINFOW info{};
     info.cbSize = sizeof info;
     info.dwMask = TBIF_STATE;
     info.fsState = TBSTATE_INDETERMINATE;
-    EXPECT_EQ(SendMessageW(log_.bar, TB_SETBUTTONINFO, 1, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(SendMessageW(log_.bar, TB_SETBUTTONINFO, IDOK, reinterpret_cast<LPARAM>(&info)), 0);
     EXPECT_EQ(device::DumpWindowTree(log_.bar), "menu_worker id=0 \"Done (grayed) | Cancel\"\n");
     device::PressKey(VK_TSOFT1);
-    device::PressKey(VK_TSOFT2); // "Cancel": command 2
+    device::PressKey(VK_TSOFT2); // "Cancel": IDCANCEL
   });
-  EXPECT_EQ(Run(174), IDCANCEL);
+  EXPECT_EQ(Run(IDD_ADD_WORD), IDCANCEL);
   EXPECT_EQ(log_.commands, std::vector<WORD>{IDCANCEL});
 }
 
 TEST_F(DialogTest, UpAndDownMoveBetweenControlsAndActionIsOk) {
-  Operator().WhenDialog(176, [&](const device::ModalElement &) {
+  Operator().WhenDialog(IDD_SPELLING_OPTIONS, [&](const device::ModalElement&) {
     device::PressKey(VK_DOWN);
     device::PressKey(VK_DOWN);
     device::PressKey(VK_UP);
-    device::PressKey(VK_TSOFT2); // opens the popup of menu 166
+    device::PressKey(VK_TSOFT2); // opens the popup of the options menu
   });
-  log_.menuBar = 166;
-  log_.endOn = 32786;
-  Operator().WhenMenu(
-      [&](const device::ModalElement &e) { EXPECT_TRUE(device::ChooseMenuCommand(e, 32786)); });
-  EXPECT_EQ(Run(176), 42);
-  EXPECT_EQ(log_.commands, std::vector<WORD>{32786});
-  EXPECT_EQ(log_.focusAtCommand, 1006); // list, first box, second box, back to the first
+  log_.menuBar = IDR_SPELLING_OPTIONS_MENU_BAR;
+  log_.endOn = IDM_SPELLING_OPTIONS_CANCEL;
+  Operator().WhenMenu([&](const device::ModalElement& e) {
+    EXPECT_TRUE(device::ChooseMenuCommand(e, IDM_SPELLING_OPTIONS_CANCEL));
+  });
+  EXPECT_EQ(Run(IDD_SPELLING_OPTIONS), 42);
+  EXPECT_EQ(log_.commands, std::vector<WORD>{IDM_SPELLING_OPTIONS_CANCEL});
+  EXPECT_EQ(log_.focusAtCommand, IDC_IGNORE_UPPERCASE); // list, first box, second box, back to the first
   // Action in a dialog is IDOK, unless a check box has the focus: it ticks the box.
-  log_.menuBar = 165;
-  log_.endOn = 1;
-  Operator().WhenDialog(176, [&](const device::ModalElement &e) {
-    EXPECT_EQ(GetDlgCtrlID(GetFocus()), 1004);
+  log_.menuBar = IDR_ADD_WORD_MENU_BAR;
+  log_.endOn = IDOK;
+  Operator().WhenDialog(IDD_SPELLING_OPTIONS, [&](const device::ModalElement& e) {
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_LANGUAGE_LIST);
     device::PressKey(VK_RETURN);
     (void)e;
   });
-  EXPECT_EQ(Run(176), 42);
+  EXPECT_EQ(Run(IDD_SPELLING_OPTIONS), 42);
 }
 
 TEST(ProgramResources, StringsAndTemplatesByNumber) {
   HeadlessDevice device;
   WCHAR text[260];
-  EXPECT_EQ(LoadStringW(GetModuleHandleW(nullptr), 158, text, 260), 46);
+  EXPECT_EQ(LoadStringW(GetModuleHandleW(nullptr), IDS_COMPLETED_CHECKING, text, 260), 46);
   EXPECT_EQ(std::u16string(text), u"Spell Checker completed checking the document.");
-  EXPECT_EQ(LoadStringW(GetModuleHandleW(nullptr), 30, text, 20), 0); // the empty caption
+  EXPECT_EQ(LoadStringW(GetModuleHandleW(nullptr), IDS_MESSAGE_CAPTION, text, 20), 0); // the empty caption
   EXPECT_EQ(text[0], 0);
-  EXPECT_EQ(LoadStringW(GetModuleHandleW(nullptr), 154, text, 10), 9); // cut to the buffer
+  // Cut to the buffer.
+  EXPECT_EQ(LoadStringW(GetModuleHandleW(nullptr), IDS_CONFIRM_DELETE_WORD, text, 10), 9);
+  // No dialog has this number.
   EXPECT_EQ(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(177), RT_DIALOG), nullptr);
-  for (WORD id : {112, 173, 174, 175, 176, 1024, 1025})
+  for (WORD id : {IDD_ABOUT, IDD_USER_DICTIONARY, IDD_ADD_WORD, IDD_LANGUAGE_DICTIONARIES,
+                  IDD_SPELLING_OPTIONS, IDD_HOT_KEY_OPTIONS, IDD_DOWNLOAD_DICTIONARIES})
     EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), RT_DIALOG), nullptr) << id;
-  for (WORD id : {125, 130, 165, 166, 167, 172, 173})
+  for (WORD id : {IDR_ABOUT_MENU_BAR, IDR_HOT_KEY_OPTIONS_MENU_BAR, IDR_ADD_WORD_MENU_BAR,
+                  IDR_SPELLING_OPTIONS_MENU_BAR, IDR_USER_DICTIONARY_MENU_BAR,
+                  IDR_LANGUAGE_DICTIONARIES_MENU_BAR, IDR_DOWNLOAD_DICTIONARIES_MENU_BAR})
     EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), RT_RCDATA), nullptr) << id;
-  EXPECT_EQ(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(102), RT_RCDATA), nullptr); // menu only
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(102));
+  // The notify window's bar has a menu of its number but no bar resource.
+  EXPECT_EQ(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_NOTIFY_MENU_BAR), RT_RCDATA),
+            nullptr);
+  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_HOT_KEY_OPTIONS_MENU));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 6);
   DestroyMenu(menu);
-  EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101)), nullptr);
+  EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM)), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/device.h"
 #include "platform/window_dump.h"
+#include "resources/resource_ids.h"
 #include "tests/platform/device_fixture.h"
 
 namespace verbalyn::testing {
@@ -13,12 +14,12 @@ protected:
   void SetUp() override { OpenApplication(u"hello wrold"); }
   static HMENU Suggestions() {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING | MF_GRAYED, 32794, u"wrold");
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_IGNORE, u"wrold");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, 32811, u"world");
-    AppendMenuW(menu, MF_STRING, 32812, u"would");
+    AppendMenuW(menu, MF_STRING, IDM_FIRST_SUGGESTION, u"world");
+    AppendMenuW(menu, MF_STRING, IDM_FIRST_SUGGESTION + 1, u"would");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, 32798, u"Cancel");
+    AppendMenuW(menu, MF_STRING, IDM_CANCEL_CHECK, u"Cancel");
     return menu;
   }
 };
@@ -29,20 +30,20 @@ TEST_F(MenuTest, KeysMoveThroughEnabledItemsAndActionChooses) {
     device::PressKey(VK_DOWN); // from "world" (the first enabled item) to "would"
     device::PressKey(VK_RETURN);
   });
-  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, edit_, nullptr), 32812);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, edit_, nullptr), IDM_FIRST_SUGGESTION + 1);
   EXPECT_EQ(GetFocus(), edit_);
   Operator().WhenMenu([](const device::ModalElement &) {
     device::PressKey(VK_UP); // up from the first wraps to the last
     device::PressKey(VK_RETURN);
   });
-  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, edit_, nullptr), 32798);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, edit_, nullptr), IDM_CANCEL_CHECK);
   WCHAR text[260];
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_STRING;
   info.dwTypeData = text;
   info.cch = 260;
-  ASSERT_TRUE(GetMenuItemInfoW(menu, 32811, FALSE, &info));
+  ASSERT_TRUE(GetMenuItemInfoW(menu, IDM_FIRST_SUGGESTION, FALSE, &info));
   EXPECT_EQ(std::u16string(text), u"world");
   EXPECT_EQ(info.cch, 5u);
   EXPECT_TRUE(DestroyMenu(menu));
@@ -84,11 +85,12 @@ TEST_F(MenuTest, MenuAvoidsItsExclusionRectangle) {
 
 TEST_F(MenuTest, WithoutReturnCommandTheChoiceIsPostedToTheOwner) {
   HMENU menu = Suggestions();
-  Operator().WhenMenu([](const device::ModalElement &e) { device::ChooseMenuCommand(e, 32811); });
+  Operator().WhenMenu(
+      [](const device::ModalElement& e) { device::ChooseMenuCommand(e, IDM_FIRST_SUGGESTION); });
   EXPECT_TRUE(TrackPopupMenuEx(menu, 0, 10, 10, app_, nullptr));
   MSG msg;
   ASSERT_TRUE(PeekMessageW(&msg, app_, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-  EXPECT_EQ(LOWORD(msg.wParam), 32811);
+  EXPECT_EQ(LOWORD(msg.wParam), IDM_FIRST_SUGGESTION);
   DestroyMenu(menu);
 }
 

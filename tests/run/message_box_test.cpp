@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "tests/platform/device_fixture.h"
 
 namespace verbalyn {
@@ -35,16 +36,16 @@ protected:
 TEST_F(MessageBoxTest, QuestionsAndInformationComeFromTheTableWithoutCaption) {
   OpenApplication(u"");
   AnswerNext(IDNO);
-  EXPECT_EQ(ShowMessage(app_, 156, kQuestionBox), IDNO);
+  EXPECT_EQ(ShowMessage(app_, IDS_REACHED_DOCUMENT_END, kQuestionBox), IDNO);
   EXPECT_EQ(Narrow(LastBox().text),
             "Spell Checker reached document end. Do you want to check the beginning of the document?");
   EXPECT_EQ(LastBox().flags, 0x24u | MB_SETFOREGROUND | MB_TOPMOST);
 
   AnswerNext(IDYES);
-  EXPECT_EQ(ShowMessage(app_, 157, kQuestionBox), IDYES);
+  EXPECT_EQ(ShowMessage(app_, IDS_COMPLETED_CHECKING_SELECTION, kQuestionBox), IDYES);
 
   AnswerNext(IDOK);
-  EXPECT_EQ(ShowMessage(app_, 158, kInfoBox), IDOK);
+  EXPECT_EQ(ShowMessage(app_, IDS_COMPLETED_CHECKING, kInfoBox), IDOK);
   EXPECT_EQ(Narrow(LastBox().text), "Spell Checker completed checking the document.");
   EXPECT_EQ(LastBox().flags, 0x40u | 0x50000u);
 
@@ -59,7 +60,7 @@ TEST_F(MessageBoxTest, QuestionsAndInformationComeFromTheTableWithoutCaption) {
 TEST_F(MessageBoxTest, TextGoesBetweenTheQuotesOfTheFormat) {
   OpenApplication(u"");
   AnswerNext(IDYES);
-  EXPECT_EQ(ShowMessageWithText(app_, 154, u"colour", kQuestionBox), IDYES);
+  EXPECT_EQ(ShowMessageWithText(app_, IDS_CONFIRM_DELETE_WORD, u"colour", kQuestionBox), IDYES);
   EXPECT_EQ(Narrow(LastBox().text), "Delete word \"colour\"; are you sure?");
   EXPECT_EQ(LastBox().flags, 0x24u | 0x50000u);
   EXPECT_EQ(captions_, std::vector<std::u16string>{u""});
@@ -70,7 +71,7 @@ TEST_F(MessageBoxTest, LongTextIsShortenedToTheBoundAndTheFormatStaysWhole) {
   for (const std::u16string& text :
        {std::u16string(2000, u'w'), std::u16string(484, u'w') + u"\U0001F600" + std::u16string(100, u'w')}) {
     AnswerNext(IDOK);
-    ShowMessageWithText(app_, 154, text.c_str(), kQuestionBox);
+    ShowMessageWithText(app_, IDS_CONFIRM_DELETE_WORD, text.c_str(), kQuestionBox);
     const std::u16string shown = LastBox().text;
     EXPECT_LE(shown.size(), 519u);
     EXPECT_GE(shown.size(), 516u) << "cut only as far as needed";
@@ -84,7 +85,7 @@ TEST_F(MessageBoxTest, LongTextIsShortenedToTheBoundAndTheFormatStaysWhole) {
     }
   }
   AnswerNext(IDOK);
-  ShowMessageWithText(app_, 155, u"/short/path.udr", kWarningBox);
+  ShowMessageWithText(app_, IDS_CANNOT_SAVE_USER_DICTIONARY, u"/short/path.udr", kWarningBox);
   EXPECT_EQ(Narrow(LastBox().text), "Unable to save user dictionary file /short/path.udr.");
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "tests/run/run_fixture.h"
 
 namespace verbalyn {
@@ -239,7 +240,7 @@ TEST_F(SpellRunTest, ReplaceListWordIsCorrectedWithoutAMenu) {
   Operator().WhenMenu([&](const device::ModalElement& e) {
     SC_SpellAddReplace(run.engine, reinterpret_cast<const unsigned char*>("teh"),
                        reinterpret_cast<const unsigned char*>("the"));
-    device::ChooseMenuCommand(e, kIgnoreCommand);
+    device::ChooseMenuCommand(e, IDM_IGNORE);
   });
   EXPECT_EQ(run.Run(edit_), 1);
   EXPECT_EQ(Text(edit_), u"xqzv the hello the");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "settings/process_settings.h"
 #include "tests/run/run_fixture.h"
 
@@ -133,15 +134,18 @@ TEST_F(SpellUITest, SettingsCalls) {
 TEST_F(SpellUITest, OptionsDialogAnswersTrueWhetherConfirmedOrCancelled) {
   OpenApplication(u"");
   // "Cancel" from the right soft key's menu, then the left soft key's "Done".
-  Operator().WhenDialog(176, [](const device::ModalElement&) { device::PressKey(VK_TSOFT2); });
-  Operator().WhenMenu(
-      [](const device::ModalElement& e) { EXPECT_TRUE(device::ChooseMenuCommand(e, 32786)); });
+  Operator().WhenDialog(IDD_SPELLING_OPTIONS,
+                        [](const device::ModalElement&) { device::PressKey(VK_TSOFT2); });
+  Operator().WhenMenu([](const device::ModalElement& e) {
+    EXPECT_TRUE(device::ChooseMenuCommand(e, IDM_SPELLING_OPTIONS_CANCEL));
+  });
   EXPECT_TRUE(SpellUI_OptionsDialog(app_));
-  Operator().WhenDialog(176, [](const device::ModalElement&) { device::PressKey(VK_TSOFT1); });
+  Operator().WhenDialog(IDD_SPELLING_OPTIONS,
+                        [](const device::ModalElement&) { device::PressKey(VK_TSOFT1); });
   EXPECT_TRUE(SpellUI_OptionsDialog(app_));
   int opened = 0;
   for (const auto& e : Operator().Seen())
-    opened += e.kind == device::ModalElement::Kind::Dialog && e.id == 176 ? 1 : 0;
+    opened += e.kind == device::ModalElement::Kind::Dialog && e.id == IDD_SPELLING_OPTIONS ? 1 : 0;
   EXPECT_EQ(opened, 2);
 }
 

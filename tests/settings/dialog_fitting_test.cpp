@@ -8,6 +8,7 @@
 
 #include "platform/device.h"
 #include "platform/window_dump.h"
+#include "resources/resource_ids.h"
 #include "tests/platform/device_fixture.h"
 
 namespace verbalyn {
@@ -15,15 +16,17 @@ namespace {
 
 // What the test dialog does on WM_INITDIALOG, and what it saw.
 struct InitLog {
-  UINT menuBar = 172;
+  UINT menuBar = IDR_LANGUAGE_DICTIONARIES_MENU_BAR;
   DialogFit fit = DialogFit::FitControls;
   HWND bar = nullptr;
   std::map<int, RECT> before; // control id -> rectangle in the dialog's client coordinates
   std::vector<RECT> inOrder;  // the same, child by child
   std::vector<WORD> commands;
-  std::u16string editAtOk; // the text of edit 1018 when IDOK came
+  std::u16string editAtOk; // the text of the word edit when IDOK came
 };
 InitLog* g_setup = nullptr;
+
+constexpr UINT kNoSuchMenuBar = 9999;
 
 RECT ClientRectOf(HWND dialog, HWND control) {
   RECT rect{};
@@ -47,10 +50,10 @@ INT_PTR CALLBACK InitProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     g_setup->commands.push_back(LOWORD(wParam));
     if (LOWORD(wParam) == IDOK) {
       WCHAR text[64] = {};
-      GetDlgItemTextW(dialog, 1018, text, 64);
+      GetDlgItemTextW(dialog, IDC_WORD_EDIT, text, 64);
       g_setup->editAtOk = text;
     }
-    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == 32786)
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDM_SPELLING_OPTIONS_CANCEL)
       EndDialog(dialog, LOWORD(wParam) == IDOK ? IDOK : IDCANCEL);
     return TRUE;
   case WM_HOTKEY:
@@ -80,11 +83,12 @@ protected:
 };
 
 TEST_F(DialogFittingTest, TextListAndEditControlsReachTheRightEdgeLessTheirLeftMarginAndOnePixel) {
-  Run(175, [&](HWND dialog) {
+  Run(IDD_LANGUAGE_DICTIONARIES, [&](HWND dialog) {
     RECT client;
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, 240);
-    for (int id : {1017, 1020, 1021, 1022, 1023}) {
+    for (int id : {IDC_MAIN_DICTIONARY_LABEL, IDC_LANGUAGE_NAME, IDC_MAIN_DICTIONARY_PATH,
+                   IDC_USER_DICTIONARY_LABEL, IDC_USER_DICTIONARY_PATH}) {
       const RECT before = setup_.before[id];
       const RECT after = ClientRectOf(dialog, GetDlgItem(dialog, id));
       EXPECT_EQ(after.left, before.left) << id;
@@ -93,7 +97,7 @@ TEST_F(DialogFittingTest, TextListAndEditControlsReachTheRightEdgeLessTheirLeftM
       EXPECT_EQ(after.right, 240 - before.left - 1) << id;
     }
     // Whatever its width in the template: at left 5 an edit becomes 229 wide, at left 0 239.
-    HWND edit = GetDlgItem(dialog, 1021);
+    HWND edit = GetDlgItem(dialog, IDC_MAIN_DICTIONARY_PATH);
     for (auto [left, width] : {std::pair{5, 229}, std::pair{0, 239}}) {
       SetWindowPos(edit, nullptr, left, 30, 50, 20, SWP_NOZORDER | SWP_NOACTIVATE);
       FitDialogControls(dialog);
@@ -107,21 +111,21 @@ TEST_F(DialogFittingTest, TextListAndEditControlsReachTheRightEdgeLessTheirLeftM
 }
 
 TEST_F(DialogFittingTest, CheckBoxesKeepTheirWidthAndTheSpinnerStaysWithItsList) {
-  setup_.menuBar = 166;
-  Run(176, [&](HWND dialog) {
-    for (int id = 1006; id <= 1011; ++id) {
+  setup_.menuBar = IDR_SPELLING_OPTIONS_MENU_BAR;
+  Run(IDD_SPELLING_OPTIONS, [&](HWND dialog) {
+    for (int id = IDC_IGNORE_UPPERCASE; id <= IDC_BEST_SUGGESTIONS_FIRST; ++id) {
       const RECT before = setup_.before[id];
       const RECT after = ClientRectOf(dialog, GetDlgItem(dialog, id));
       EXPECT_EQ(after.right - after.left, before.right - before.left) << id;
     }
-    const RECT list = ClientRectOf(dialog, GetDlgItem(dialog, 1004));
+    const RECT list = ClientRectOf(dialog, GetDlgItem(dialog, IDC_LANGUAGE_LIST));
     EXPECT_EQ(list.right, 240 - list.left - 1);
-    EXPECT_EQ(reinterpret_cast<HWND>(SendDlgItemMessageW(dialog, 1005, UDM_GETBUDDY, 0, 0)),
-              GetDlgItem(dialog, 1004));
+    EXPECT_EQ(reinterpret_cast<HWND>(SendDlgItemMessageW(dialog, IDC_LANGUAGE_SPINNER, UDM_GETBUDDY, 0, 0)),
+              GetDlgItem(dialog, IDC_LANGUAGE_LIST));
   });
   // The user dictionary's list stands at the left edge.
-  Run(173, [&](HWND dialog) {
-    const RECT list = ClientRectOf(dialog, GetDlgItem(dialog, 1019));
+  Run(IDD_USER_DICTIONARY, [&](HWND dialog) {
+    const RECT list = ClientRectOf(dialog, GetDlgItem(dialog, IDC_WORD_LIST));
     EXPECT_EQ(list.left, 0);
     EXPECT_EQ(list.right, 239);
   });
@@ -134,8 +138,8 @@ TEST_F(DialogFittingTest, NothingMovesWithoutFittingOrWithoutABar) {
     DialogFit fit;
     bool barMade;
   };
-  for (const Case c :
-       {Case{112, 125, DialogFit::Keep, true}, Case{175, 9999, DialogFit::FitControls, false}}) {
+  for (const Case c : {Case{IDD_ABOUT, IDR_ABOUT_MENU_BAR, DialogFit::Keep, true},
+                       Case{IDD_LANGUAGE_DICTIONARIES, kNoSuchMenuBar, DialogFit::FitControls, false}}) {
     setup_ = InitLog{};
     setup_.menuBar = c.menuBar;
     setup_.fit = c.fit;
@@ -149,28 +153,28 @@ TEST_F(DialogFittingTest, NothingMovesWithoutFittingOrWithoutABar) {
 }
 
 TEST_F(DialogFittingTest, SoftKeysDeliverTheirCommandsAndBackGoesToTheFocusedEdit) {
-  setup_.menuBar = 165;
-  Operator().WhenDialog(174, [&](const device::ModalElement&) {
+  setup_.menuBar = IDR_ADD_WORD_MENU_BAR;
+  Operator().WhenDialog(IDD_ADD_WORD, [&](const device::ModalElement&) {
     device::TypeText(u"word");
     device::PressKey(VK_TBACK); // without the convention Back would leave the dialog
     device::PressKey(VK_TSOFT1);
   });
-  EXPECT_EQ(RunProgramDialog(174, app_, InitProcedure, 0), IDOK);
+  EXPECT_EQ(RunProgramDialog(IDD_ADD_WORD, app_, InitProcedure, 0), IDOK);
   EXPECT_EQ(setup_.editAtOk, u"wor");
   EXPECT_EQ(setup_.commands, std::vector<WORD>{IDOK});
-  // Bar 166: the left soft key is 32780, the right one opens menu 166's popup.
+  // The options bar: the left soft key is IDM_DONE, the right one opens its menu's popup.
   setup_ = InitLog{};
-  setup_.menuBar = 166;
-  Operator().WhenDialog(176, [](const device::ModalElement&) {
+  setup_.menuBar = IDR_SPELLING_OPTIONS_MENU_BAR;
+  Operator().WhenDialog(IDD_SPELLING_OPTIONS, [](const device::ModalElement&) {
     device::PressKey(VK_TSOFT1);
     device::PressKey(VK_TSOFT2);
   });
   Operator().WhenMenu([&](const device::ModalElement& e) {
     EXPECT_EQ(GetMenuItemCount(e.menu), 3);
-    EXPECT_TRUE(device::ChooseMenuCommand(e, 32786));
+    EXPECT_TRUE(device::ChooseMenuCommand(e, IDM_SPELLING_OPTIONS_CANCEL));
   });
-  EXPECT_EQ(RunProgramDialog(176, app_, InitProcedure, 0), IDCANCEL);
-  EXPECT_EQ(setup_.commands, (std::vector<WORD>{32780, 32786}));
+  EXPECT_EQ(RunProgramDialog(IDD_SPELLING_OPTIONS, app_, InitProcedure, 0), IDCANCEL);
+  EXPECT_EQ(setup_.commands, (std::vector<WORD>{IDM_DONE, IDM_SPELLING_OPTIONS_CANCEL}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "settings/registry_values.h"
 #include "tests/settings/dialog_script.h"
 #include "tests/support/dictionary_image.h"
@@ -57,7 +58,7 @@ protected:
   }
   static Step ExpectSelected(std::u16string text) {
     return [text = std::move(text)](HWND dialog) {
-      HWND list = GetDlgItem(dialog, 1004);
+      HWND list = GetDlgItem(dialog, IDC_LANGUAGE_LIST);
       EXPECT_EQ(ItemText(list, static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0))), text);
     };
   }
@@ -94,8 +95,6 @@ protected:
     return value;
   }
 
-  static constexpr UINT kDoneKey = 32780;
-  static constexpr UINT kCancelItem = 32786;
   SpellSettings settings_{u"/opt/verbalyn/bin/verbalyn"};
   const std::u16string main_ = DataDirectory().File16("main.vld");
   const std::u16string text_ = DataDirectory().File16("text.vld");
@@ -117,7 +116,7 @@ TEST_F(OptionsDialogsTest, TheCurrentLanguageItselfIsSelectedBeforeANameItBegins
   };
   for (const Case& c : cases) {
     SetCatalogue(c.catalogue, c.current);
-    Script(176, {ExpectSelected(c.selected), Press(VK_TSOFT1)});
+    Script(IDD_SPELLING_OPTIONS, {ExpectSelected(c.selected), Press(VK_TSOFT1)});
     EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
     EXPECT_EQ(std::u16string(settings_.currentLanguage), c.afterDone) << testing::Narrow(c.current);
   }
@@ -128,12 +127,12 @@ TEST_F(OptionsDialogsTest, DoneAppliesTheCheckBoxesAndCancelDropsThem) {
   SetCatalogue({u"English"}, u"English");
   settings_.ignoreCaps = 1;
   settings_.ignoreRoman = 0;
-  // Down from the list to 1006, Action unticks it; twice more down and 1008 is unticked too.
+  // Down from the list to the first box, Action unticks it; twice more down and the third is unticked too.
   const std::vector<Step> changes = {Press(VK_DOWN),   Press(VK_RETURN), Press(VK_DOWN),
                                      Press(VK_RETURN), Press(VK_DOWN),   Press(VK_RETURN)};
   std::vector<Step> cancelled = changes;
-  cancelled.push_back(Choose(32786));
-  Script(176, cancelled);
+  cancelled.push_back(Choose(IDM_SPELLING_OPTIONS_CANCEL));
+  Script(IDD_SPELLING_OPTIONS, cancelled);
   EXPECT_FALSE(ShowOptionsDialog(settings_, app_));
   EXPECT_EQ(settings_.ignoreCaps, 1u);
   EXPECT_EQ(settings_.ignoreRoman, 0u);
@@ -141,7 +140,7 @@ TEST_F(OptionsDialogsTest, DoneAppliesTheCheckBoxesAndCancelDropsThem) {
   std::vector<Step> done = changes;
   done.push_back(Press(VK_TBACK)); // does nothing here
   done.push_back(Press(VK_TSOFT1));
-  Script(176, done);
+  Script(IDD_SPELLING_OPTIONS, done);
   EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
   EXPECT_EQ(settings_.ignoreCaps, 0u);
   EXPECT_EQ(settings_.ignoreRoman, 1u);
@@ -152,21 +151,27 @@ TEST_F(OptionsDialogsTest, DoneAppliesTheCheckBoxesAndCancelDropsThem) {
 
 TEST_F(OptionsDialogsTest, BestSuggestionsFirstIsTheLastBoxAndOffAtFirst) {
   SetCatalogue({u"English"}, u"English");
-  Script(176, {[](HWND dialog) {
-                 std::vector<int> boxes;
-                 for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-                   WCHAR name[16] = {};
-                   GetClassNameW(c, name, 16);
-                   if (_wcsicmp(name, u"Button") == 0)
-                     boxes.push_back(GetDlgCtrlID(c));
-                 }
-                 EXPECT_EQ(boxes, (std::vector<int>{1006, 1007, 1008, 1009, 1010, 1011}));
-                 EXPECT_EQ(testing::Narrow(Text(GetDlgItem(dialog, 1011))), "Best suggestions first");
-                 EXPECT_EQ(SendDlgItemMessageW(dialog, 1011, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-               },
-               // Down from the list past the five other boxes reaches it.
-               Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN),
-               [](HWND dialog) { EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1011)); }, Press(VK_TSOFT1)});
+  Script(IDD_SPELLING_OPTIONS,
+         {[](HWND dialog) {
+            std::vector<int> boxes;
+            for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+              WCHAR name[16] = {};
+              GetClassNameW(c, name, 16);
+              if (_wcsicmp(name, u"Button") == 0)
+                boxes.push_back(GetDlgCtrlID(c));
+            }
+            EXPECT_EQ(boxes, (std::vector<int>{IDC_IGNORE_UPPERCASE, IDC_IGNORE_ROMAN_NUMBERS,
+                                               IDC_IGNORE_WORDS_WITH_NUMBERS, IDC_IGNORE_INTERNET_ADDRESSES,
+                                               IDC_CHECK_ENTIRE_DOCUMENT, IDC_BEST_SUGGESTIONS_FIRST}));
+            EXPECT_EQ(testing::Narrow(Text(GetDlgItem(dialog, IDC_BEST_SUGGESTIONS_FIRST))),
+                      "Best suggestions first");
+            EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_BEST_SUGGESTIONS_FIRST, BM_GETCHECK, 0, 0),
+                      BST_UNCHECKED);
+          },
+          // Down from the list past the five other boxes reaches it.
+          Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN),
+          [](HWND dialog) { EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_BEST_SUGGESTIONS_FIRST)); },
+          Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
   EXPECT_EQ(settings_.rankedSuggestions, 0u);
 }
@@ -178,18 +183,21 @@ TEST_F(OptionsDialogsTest, BestSuggestionsFirstIsStoredByDoneAndLeftByCancel) {
     UINT close;   // Done, or the menu's Cancel
     DWORD after;
   };
-  const Case cases[] = {{0, kDoneKey, 1}, {0, kCancelItem, 0}, {1, kCancelItem, 1}, {1, kDoneKey, 0}};
+  const Case cases[] = {{0, IDM_DONE, 1},
+                        {0, IDM_SPELLING_OPTIONS_CANCEL, 0},
+                        {1, IDM_SPELLING_OPTIONS_CANCEL, 1},
+                        {1, IDM_DONE, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.before << (c.close == kDoneKey ? " Done" : " Cancel"));
+    SCOPED_TRACE(::testing::Message() << c.before << (c.close == IDM_DONE ? " Done" : " Cancel"));
     SetRegistryValue(u"RankedSuggestions", c.before);
     {
       SpellSettings settings(u"/opt/verbalyn/bin/verbalyn");
       ASSERT_EQ(settings.rankedSuggestions, c.before);
       std::vector<Step> steps(6, Press(VK_DOWN));
       steps.push_back(Press(VK_RETURN)); // Action ticks or unticks the box
-      steps.push_back(c.close == kDoneKey ? Press(VK_TSOFT1) : Choose(kCancelItem));
-      Script(176, steps);
-      EXPECT_EQ(ShowOptionsDialog(settings, app_), c.close == kDoneKey);
+      steps.push_back(c.close == IDM_DONE ? Press(VK_TSOFT1) : Choose(IDM_SPELLING_OPTIONS_CANCEL));
+      Script(IDD_SPELLING_OPTIONS, steps);
+      EXPECT_EQ(ShowOptionsDialog(settings, app_), c.close == IDM_DONE);
       EXPECT_EQ(settings.rankedSuggestions, c.after);
     }
     EXPECT_EQ(RegistryValue(u"RankedSuggestions"), c.after);
@@ -198,9 +206,11 @@ TEST_F(OptionsDialogsTest, BestSuggestionsFirstIsStoredByDoneAndLeftByCancel) {
 
 TEST_F(OptionsDialogsTest, ALanguageChosenWithLanguageStaysCurrentAfterCancel) {
   SetCatalogue({u"Dutch", u"English"}, u"English");
-  Script(176, {ExpectSelected(u"English"), Press(VK_LEFT), ExpectSelected(u"Dutch"), Choose(32800),
-               Choose(32786)});
-  Script(175, {ExpectText(1020, u"Dutch"), ExpectText(1021, u"/dict/Dutch.vld"), Choose(2)});
+  Script(IDD_SPELLING_OPTIONS, {ExpectSelected(u"English"), Press(VK_LEFT), ExpectSelected(u"Dutch"),
+                                Choose(IDM_LANGUAGE), Choose(IDM_SPELLING_OPTIONS_CANCEL)});
+  Script(IDD_LANGUAGE_DICTIONARIES,
+         {ExpectText(IDC_LANGUAGE_NAME, u"Dutch"), ExpectText(IDC_MAIN_DICTIONARY_PATH, u"/dict/Dutch.vld"),
+          Choose(IDCANCEL)});
   EXPECT_FALSE(ShowOptionsDialog(settings_, app_));
   EXPECT_EQ(std::u16string(settings_.currentLanguage), u"Dutch");
   EXPECT_EQ(settings_.currentIndex, 0);
@@ -210,11 +220,12 @@ TEST_F(OptionsDialogsTest, ALanguageChosenWithLanguageStaysCurrentAfterCancel) {
 TEST_F(OptionsDialogsTest, AnEmptyCatalogueEditsTheDefaultDictionaries) {
   SetCatalogue({}, u"English");
   const std::u16string user = DataDirectory().File16("new.udr");
-  Script(176,
-         {[](HWND dialog) { EXPECT_TRUE(Items(dialog, 1004).empty()); }, Choose(32800), Press(VK_TSOFT1)});
-  Script(175, {ExpectText(1020, u"English"), ExpectText(1021, DefaultMainDictionary),
-               ExpectText(1023, DefaultUserDictionary), Replace(main_), Press(VK_DOWN), Replace(user),
-               Press(VK_TSOFT1)});
+  Script(IDD_SPELLING_OPTIONS, {[](HWND dialog) { EXPECT_TRUE(Items(dialog, IDC_LANGUAGE_LIST).empty()); },
+                                Choose(IDM_LANGUAGE), Press(VK_TSOFT1)});
+  Script(IDD_LANGUAGE_DICTIONARIES, {ExpectText(IDC_LANGUAGE_NAME, u"English"),
+                                     ExpectText(IDC_MAIN_DICTIONARY_PATH, DefaultMainDictionary),
+                                     ExpectText(IDC_USER_DICTIONARY_PATH, DefaultUserDictionary),
+                                     Replace(main_), Press(VK_DOWN), Replace(user), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowOptionsDialog(settings_, app_));
   EXPECT_EQ(std::u16string(DefaultMainDictionary), main_);
   EXPECT_EQ(std::u16string(DefaultUserDictionary), user);
@@ -225,11 +236,11 @@ TEST_F(OptionsDialogsTest, TheMainPathMustNameADictionaryAndIsStoredBeforeTheChe
   SetCatalogue({u"English"}, u"English");
   Answer(u"is not a valid dictionary", IDOK);
   Answer(u"Please a valid name", IDOK);
-  Script(175,
+  Script(IDD_LANGUAGE_DICTIONARIES,
          {Replace(text_), Press(VK_TSOFT1),
           [this](HWND dialog) {
             // The dialog stays, with the focus and a whole selection on the main path.
-            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1021));
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_MAIN_DICTIONARY_PATH));
             EXPECT_EQ(Selection(GetFocus()), (std::pair<int, int>(0, static_cast<int>(text_.size()))));
           },
           Replace(u""), Press(VK_TSOFT1), Replace(main_), Press(VK_DOWN), Replace(u""), Press(VK_TSOFT1)});
@@ -242,7 +253,7 @@ TEST_F(OptionsDialogsTest, TheMainPathMustNameADictionaryAndIsStoredBeforeTheChe
 
   // A refused path stays stored after "Cancel".
   Answer(u"is not a valid dictionary", IDOK);
-  Script(175, {Replace(text_), Press(VK_TSOFT1), Choose(2)});
+  Script(IDD_LANGUAGE_DICTIONARIES, {Replace(text_), Press(VK_TSOFT1), Choose(IDCANCEL)});
   EXPECT_FALSE(ShowLanguageDictionariesDialog(settings_, app_));
   EXPECT_EQ(std::u16string(settings_.MainDictionaryPath()), text_);
 }
@@ -251,11 +262,13 @@ TEST_F(OptionsDialogsTest, EditDictionaryOpensTheEditorOnTheTypedPathOnly) {
   SetCatalogue({u"English"}, u"English");
   const std::u16string typed = DataDirectory().File16("typed.udr");
   DataDirectory().Write("typed.udr", std::string("alpha\r\n"));
-  Script(173, {[](HWND dialog) { EXPECT_EQ(Items(dialog, 1019), std::vector<std::u16string>{u"alpha"}); },
-               Press(VK_TSOFT1)});
-  Script(175, {Press(VK_DOWN), Replace(u""), Choose(32808), Replace(typed), Choose(32808), Choose(2)});
+  Script(IDD_USER_DICTIONARY,
+         {[](HWND dialog) { EXPECT_EQ(Items(dialog, IDC_WORD_LIST), std::vector<std::u16string>{u"alpha"}); },
+          Press(VK_TSOFT1)});
+  Script(IDD_LANGUAGE_DICTIONARIES, {Press(VK_DOWN), Replace(u""), Choose(IDM_EDIT_DICTIONARY),
+                                     Replace(typed), Choose(IDM_EDIT_DICTIONARY), Choose(IDCANCEL)});
   EXPECT_FALSE(ShowLanguageDictionariesDialog(settings_, app_));
-  EXPECT_EQ(Opened(173), 1);                                                       // not for the empty path
+  EXPECT_EQ(Opened(IDD_USER_DICTIONARY), 1);                                       // not for the empty path
   EXPECT_EQ(std::u16string(settings_.UserDictionaryPath()), u"/dict/English.udr"); // not stored by Cancel
 }
 

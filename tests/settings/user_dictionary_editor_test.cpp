@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "tests/settings/dialog_script.h"
 
 namespace verbalyn {
@@ -21,22 +22,23 @@ protected:
 
   // Opens the editor on user.udr of the test's directory with `steps`; answers what it answered.
   bool Edit(std::vector<Step> steps) {
-    Script(173, std::move(steps));
+    Script(IDD_USER_DICTIONARY, std::move(steps));
     return ShowUserDictionaryEditor(path_.c_str(), app_);
   }
-  // "Menu", "Add Word", then `text` typed into dialog 174 and its "Done".
+  // "Menu", "Add Word", then `text` typed into the word dialog and its "Done".
   Step AddWord(std::u16string text) {
-    Script(174, {Type(std::move(text)), Press(VK_TSOFT1)});
-    return Choose(32809);
+    Script(IDD_ADD_WORD, {Type(std::move(text)), Press(VK_TSOFT1)});
+    return Choose(IDM_ADD_WORD);
   }
   // The same, left with the word dialog's "Cancel".
   Step CancelledAddWord(std::u16string text) {
-    Script(174, {Type(std::move(text)), Press(VK_TSOFT2)});
-    return Choose(32809);
+    Script(IDD_ADD_WORD, {Type(std::move(text)), Press(VK_TSOFT2)});
+    return Choose(IDM_ADD_WORD);
   }
   Step Expect(Lines items) {
-    return
-        [items = std::move(items)](HWND dialog) { EXPECT_EQ(DialogScriptTest::Items(dialog, 1019), items); };
+    return [items = std::move(items)](HWND dialog) {
+      EXPECT_EQ(DialogScriptTest::Items(dialog, IDC_WORD_LIST), items);
+    };
   }
   bool FileExists() const { return std::filesystem::exists(DataDirectory().File("user.udr")); }
   std::string File() const { return DataDirectory().Read("user.udr"); }
@@ -49,7 +51,7 @@ TEST_F(UserDictionaryEditorTest, LinesBecomeItemsAndDoneWritesThemInListOrder) {
   DataDirectory().Write("user.udr", std::string("apple\r\nBanana\r\nNew York\n\nApple\ncherry"));
   EXPECT_TRUE(Edit({Expect({u"", u"apple", u"Banana", u"cherry", u"New York"}), AddWord(u"  word "),
                     [](HWND dialog) {
-                      HWND list = GetDlgItem(dialog, 1019);
+                      HWND list = GetDlgItem(dialog, IDC_WORD_LIST);
                       EXPECT_EQ(ItemText(list, static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0))),
                                 u"word");
                       EXPECT_EQ(GetFocus(), list);
@@ -61,8 +63,8 @@ TEST_F(UserDictionaryEditorTest, LinesBecomeItemsAndDoneWritesThemInListOrder) {
 
 TEST_F(UserDictionaryEditorTest, LongLinesKeepTheirFirst259CharactersAndBackDeletesWhileTyping) {
   DataDirectory().Write("user.udr", std::string(300, 'a') + "\n");
-  Script(174, {Type(u"cats"), Press(VK_TBACK), Press(VK_TSOFT1)});
-  EXPECT_TRUE(Edit({Expect({std::u16string(259, u'a')}), Choose(32809), Press(VK_TSOFT1)}));
+  Script(IDD_ADD_WORD, {Type(u"cats"), Press(VK_TBACK), Press(VK_TSOFT1)});
+  EXPECT_TRUE(Edit({Expect({std::u16string(259, u'a')}), Choose(IDM_ADD_WORD), Press(VK_TSOFT1)}));
   EXPECT_EQ(File(), std::string(259, 'a') + "\r\n" + "cat\r\n");
 }
 
@@ -77,7 +79,7 @@ TEST_F(UserDictionaryEditorTest, BlankEmptyAndListedWordsAreRefusedSilently) {
 
 TEST_F(UserDictionaryEditorTest, CancelLeavesTheFileAndDoneWithoutChangesCreatesNone) {
   DataDirectory().Write("user.udr", std::string("kept\r\n"));
-  EXPECT_FALSE(Edit({AddWord(u"added"), Expect({u"added", u"kept"}), Choose(2)}));
+  EXPECT_FALSE(Edit({AddWord(u"added"), Expect({u"added", u"kept"}), Choose(IDCANCEL)}));
   EXPECT_EQ(File(), "kept\r\n");
 
   std::filesystem::remove(DataDirectory().File("user.udr"));
@@ -89,9 +91,9 @@ TEST_F(UserDictionaryEditorTest, DeleteAsksFirstAndDeletingTheOnlyItemWritesAnEm
   DataDirectory().Write("user.udr", std::string("solo\r\n"));
   Answer(u"Delete word \"solo\"; are you sure?", IDNO);
   Answer(u"Delete word \"solo\"; are you sure?", IDYES);
-  EXPECT_TRUE(
-      Edit({Choose(32810), // nothing selected: no question
-            Press(VK_DOWN), Choose(32810), Expect({u"solo"}), Choose(32810), Expect({}), Press(VK_TSOFT1)}));
+  EXPECT_TRUE(Edit({Choose(IDM_DELETE_WORD), // nothing selected: no question
+                    Press(VK_DOWN), Choose(IDM_DELETE_WORD), Expect({u"solo"}), Choose(IDM_DELETE_WORD),
+                    Expect({}), Press(VK_TSOFT1)}));
   EXPECT_EQ(Boxes().size(), 2u);
   EXPECT_TRUE(FileExists());
   EXPECT_EQ(File(), "");
@@ -102,7 +104,8 @@ TEST_F(UserDictionaryEditorTest, AFailedSaveKeepsTheOldFileAndTheDialogOpen) {
   // The new file cannot be made where it would go.
   std::filesystem::create_directory(DataDirectory().File("user.udr.new"));
   Answer(u"Unable to save user dictionary file", IDOK);
-  EXPECT_FALSE(Edit({AddWord(u"new"), Press(VK_TSOFT1), Expect({u"new", u"old", u"words"}), Choose(2)}));
+  EXPECT_FALSE(
+      Edit({AddWord(u"new"), Press(VK_TSOFT1), Expect({u"new", u"old", u"words"}), Choose(IDCANCEL)}));
   EXPECT_EQ(Boxes(), Lines{u"Unable to save user dictionary file " + path_ + u"."});
   EXPECT_EQ(File(), "old\r\nwords");
 
@@ -127,7 +130,7 @@ TEST_F(UserDictionaryEditorTest, AFileHeldByASpellCheckIsNotReplaced) {
                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
                        EXPECT_NE(held, INVALID_HANDLE_VALUE);
                      },
-                     Press(VK_TSOFT1), [&](HWND) { CloseHandle(held); }, Choose(2)}));
+                     Press(VK_TSOFT1), [&](HWND) { CloseHandle(held); }, Choose(IDCANCEL)}));
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(File(), "old\r\n");
 }

@@ -10,6 +10,7 @@
 
 #include "platform/dialog_api.h"
 #include "platform/gdi_api.h"
+#include "resources/resource_ids.h"
 #include "shell/shell_options.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -54,11 +55,11 @@ protected:
 
 TEST_F(AboutBoxTest, ActionOnTheLinkOpensTheSiteAndStays) {
   UseBrowserCommand("http", browser_ + " %1");
-  Script(112, {[](HWND dialog) { EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1006)); }, Press(VK_RETURN),
-               ExpectOpen(true), Press(VK_TSOFT1)});
+  Script(IDD_ABOUT, {[](HWND dialog) { EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_WEB_LINK)); },
+                     Press(VK_RETURN), ExpectOpen(true), Press(VK_TSOFT1)});
   ShowAboutBox(app_);
   EXPECT_EQ(Opened(), "http://www.quorvane.com/mobile|");
-  EXPECT_EQ(DialogsOpened(112), 1);
+  EXPECT_EQ(DialogsOpened(IDD_ABOUT), 1);
 }
 
 TEST_F(AboutBoxTest, TheWebSiteIsASetting) {
@@ -71,19 +72,20 @@ TEST_F(AboutBoxTest, TheWebSiteIsASetting) {
   RegSetValueExW(key, u"WebSiteUrl", 0, REG_SZ, reinterpret_cast<const BYTE*>(site.c_str()),
                  static_cast<DWORD>((site.size() + 1) * sizeof(char16_t)));
   RegCloseKey(key);
-  Script(112, {[](HWND dialog) { EXPECT_EQ(Text(GetDlgItem(dialog, 1006)), u"dictionaries.example.org"); },
-               Press(VK_RETURN), Press(VK_TSOFT1)});
+  Script(IDD_ABOUT,
+         {[](HWND dialog) { EXPECT_EQ(Text(GetDlgItem(dialog, IDC_WEB_LINK)), u"dictionaries.example.org"); },
+          Press(VK_RETURN), Press(VK_TSOFT1)});
   ShowAboutBox(app_);
   EXPECT_EQ(Opened(), "https://dictionaries.example.org/mobile|");
 }
 
 TEST_F(AboutBoxTest, ActionElsewhereAndDoneCloseTheBox) {
   UseBrowserCommand("http", "/no/such/browser %1");
-  Script(112, {FocusOffTheLink(), Press(VK_RETURN)});
+  Script(IDD_ABOUT, {FocusOffTheLink(), Press(VK_RETURN)});
   ShowAboutBox(app_);
-  Script(112, {Press(VK_TSOFT1)});
+  Script(IDD_ABOUT, {Press(VK_TSOFT1)});
   ShowAboutBox(app_);
-  EXPECT_EQ(DialogsOpened(112), 2);
+  EXPECT_EQ(DialogsOpened(IDD_ABOUT), 2);
 }
 
 TEST_F(AboutBoxTest, BrowserCommandIsCutAtItsLastBlank) {
@@ -109,19 +111,19 @@ TEST_F(AboutBoxTest, BrowserCommandIsCutAtItsLastBlank) {
 
 TEST_F(AboutBoxTest, LinkIsDrawnInTheLinkColour) {
   UseBrowserCommand("http", "/no/such/browser %1");
-  Script(112, {[](HWND dialog) {
-                 UpdateWindow(dialog);
-                 RECT rect{};
-                 GetWindowRect(GetDlgItem(dialog, 1006), &rect);
-                 const std::vector<COLORREF> screen = device::Device::Get().Framebuffer();
-                 int link = 0;
-                 for (int y = rect.top; y < rect.bottom; ++y)
-                   for (int x = rect.left; x < rect.right; ++x)
-                     link +=
-                         screen[static_cast<std::size_t>(y) * device::kScreenWidth + x] == 0xFF2020 ? 1 : 0;
-                 EXPECT_GT(link, 0);
-               },
-               Press(VK_TSOFT1)});
+  Script(IDD_ABOUT,
+         {[](HWND dialog) {
+            UpdateWindow(dialog);
+            RECT rect{};
+            GetWindowRect(GetDlgItem(dialog, IDC_WEB_LINK), &rect);
+            const std::vector<COLORREF> screen = device::Device::Get().Framebuffer();
+            int link = 0;
+            for (int y = rect.top; y < rect.bottom; ++y)
+              for (int x = rect.left; x < rect.right; ++x)
+                link += screen[static_cast<std::size_t>(y) * device::kScreenWidth + x] == 0xFF2020 ? 1 : 0;
+            EXPECT_GT(link, 0);
+          },
+          Press(VK_TSOFT1)});
   ShowAboutBox(app_);
 }
 

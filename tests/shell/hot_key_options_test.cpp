@@ -4,6 +4,7 @@
 
 #include "platform/dialog_api.h"
 #include "platform/shell_api.h"
+#include "resources/resource_ids.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace verbalyn {
@@ -16,7 +17,7 @@ protected:
   void SetUp() override { OpenApplication(u""); }
   static Step ExpectKey(std::u16string name) {
     return [name = std::move(name)](HWND dialog) {
-      HWND list = GetDlgItem(dialog, 1000);
+      HWND list = GetDlgItem(dialog, IDC_HOT_KEY_LIST);
       const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
       EXPECT_EQ(index == LB_ERR ? u"(none)" : ItemText(list, static_cast<int>(index)), name);
     };
@@ -42,7 +43,7 @@ TEST_F(HotKeyOptionsTest, ListShowsTheHotKeyAndKeepsOneItDoesNotOffer) {
   for (const Case& c : cases) {
     HotKeyOptions options;
     options.hotKey = c.hotKey;
-    Script(1024, {ExpectKey(c.shown), Press(VK_TSOFT1)});
+    Script(IDD_HOT_KEY_OPTIONS, {ExpectKey(c.shown), Press(VK_TSOFT1)});
     EXPECT_TRUE(ShowHotKeyOptions(options, app_));
     EXPECT_EQ(options.hotKey, c.hotKey);
     EXPECT_EQ(options.owner, app_);
@@ -50,7 +51,7 @@ TEST_F(HotKeyOptionsTest, ListShowsTheHotKeyAndKeepsOneItDoesNotOffer) {
   // Left and Right step through the keys; 13 is the first and 48 the last.
   HotKeyOptions options;
   options.hotKey = 13;
-  Script(1024, {Press(VK_RIGHT), ExpectKey(u"Volume Up"), Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_RIGHT), ExpectKey(u"Volume Up"), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowHotKeyOptions(options, app_));
   EXPECT_EQ(options.hotKey, 117);
 }
@@ -60,10 +61,11 @@ TEST_F(HotKeyOptionsTest, CheckBoxesFollowTheRecordAndConfirmingStoresThem) {
   options.hotKey = 13;
   options.hideOnStart = true;
   options.showMenu = true;
-  // Down to 1002, 1003, 32835; Action ticks 1003 and unticks 32835.
-  Script(1024,
-         {ExpectChecked(1002, false), ExpectChecked(1003, false), ExpectChecked(32835, true), Press(VK_DOWN),
-          Press(VK_DOWN), Press(VK_RETURN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
+  // Down to the three boxes; Action ticks "Show this window on start" and unticks "Show Spell Checker menu".
+  Script(IDD_HOT_KEY_OPTIONS,
+         {ExpectChecked(IDC_START_AFTER_RESET, false), ExpectChecked(IDC_SHOW_ON_START, false),
+          ExpectChecked(IDC_SHOW_MENU, true), Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN),
+          Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowHotKeyOptions(options, app_));
   EXPECT_FALSE(options.hideOnStart);
   EXPECT_FALSE(options.showMenu);
@@ -72,7 +74,7 @@ TEST_F(HotKeyOptionsTest, CheckBoxesFollowTheRecordAndConfirmingStoresThem) {
 TEST_F(HotKeyOptionsTest, StartupShortcutIsMadeKeptAndRemoved) {
   EXPECT_FALSE(StartupShortcutExists(app_));
   HotKeyOptions options;
-  Script(1024, {Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowHotKeyOptions(options, app_));
   EXPECT_TRUE(StartupShortcutExists(app_));
   EXPECT_EQ(device::StartupPrograms(), std::vector<std::u16string>{ModulePath()});
@@ -81,16 +83,16 @@ TEST_F(HotKeyOptionsTest, StartupShortcutIsMadeKeptAndRemoved) {
   WCHAR folder[260] = {};
   ASSERT_TRUE(GetShellFolderPath(app_, CSIDL_STARTUP, folder));
   const std::u16string shortcut = std::u16string(folder) + u"\\Verbalyn.lnk";
-  Script(1024, {ExpectChecked(1002, true), Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {ExpectChecked(IDC_START_AFTER_RESET, true), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowHotKeyOptions(options, app_));
   EXPECT_EQ(device::ReadShortcut(shortcut), ModulePath());
 
   // Close applies nothing, not even the unticked box.
-  Script(1024, {Press(VK_DOWN), Press(VK_RETURN), Choose(IDCANCEL)});
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_DOWN), Press(VK_RETURN), Choose(IDCANCEL)});
   EXPECT_FALSE(ShowHotKeyOptions(options, app_));
   EXPECT_TRUE(StartupShortcutExists(app_));
 
-  Script(1024, {Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowHotKeyOptions(options, app_));
   EXPECT_FALSE(StartupShortcutExists(app_));
   EXPECT_TRUE(device::StartupPrograms().empty());
@@ -99,7 +101,8 @@ TEST_F(HotKeyOptionsTest, StartupShortcutIsMadeKeptAndRemoved) {
 TEST_F(HotKeyOptionsTest, CloseKeepsTheRecord) {
   HotKeyOptions options;
   options.hotKey = 13;
-  Script(1024, {Press(VK_RIGHT), Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Choose(IDCANCEL)});
+  Script(IDD_HOT_KEY_OPTIONS,
+         {Press(VK_RIGHT), Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Choose(IDCANCEL)});
   EXPECT_FALSE(ShowHotKeyOptions(options, app_));
   EXPECT_EQ(options.hotKey, 13);
   EXPECT_FALSE(options.hideOnStart);
@@ -107,12 +110,12 @@ TEST_F(HotKeyOptionsTest, CloseKeepsTheRecord) {
 
 TEST_F(HotKeyOptionsTest, SpellingOptionsAndAboutOpenOverTheDialog) {
   HotKeyOptions options;
-  Script(176, {Press(VK_TSOFT1)});
-  Script(112, {Press(VK_TSOFT1)});
-  Script(1024, {Choose(32784), Choose(32832), Press(VK_TSOFT1)});
+  Script(IDD_SPELLING_OPTIONS, {Press(VK_TSOFT1)});
+  Script(IDD_ABOUT, {Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {Choose(IDM_SPELLING_OPTIONS), Choose(IDM_ABOUT), Press(VK_TSOFT1)});
   EXPECT_TRUE(ShowHotKeyOptions(options, app_));
-  EXPECT_EQ(DialogsOpened(176), 1);
-  EXPECT_EQ(DialogsOpened(112), 1);
+  EXPECT_EQ(DialogsOpened(IDD_SPELLING_OPTIONS), 1);
+  EXPECT_EQ(DialogsOpened(IDD_ABOUT), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/program_start.h"
 #include "platform/registry_api.h"
 #include "platform/resource_api.h"
+#include "resources/resource_ids.h"
 #include "run/target_window.h"
 #include "settings/process_settings.h"
 #include "shell/hot_key_options.h"
@@ -32,9 +33,9 @@ protected:
 
 TEST_F(NotifyWindowTest, FirstStartWithoutKeyOpensOptionsAndStoresWhatChanged) {
   // "Show this window on start" is the third control after the list.
-  Script(1024, {Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
   ASSERT_TRUE(Start().started);
-  EXPECT_EQ(DialogsOpened(1024), 1);
+  EXPECT_EQ(DialogsOpened(IDD_HOT_KEY_OPTIONS), 1);
   EXPECT_EQ(Stored(u"HotKey"), 13u);
   EXPECT_EQ(Stored(u"HideOnStart"), 1u);
   EXPECT_EQ(Stored(u"ShowMenu"), 1u);
@@ -45,7 +46,7 @@ TEST_F(NotifyWindowTest, FirstStartWithoutKeyOpensOptionsAndStoresWhatChanged) {
 }
 
 TEST_F(NotifyWindowTest, OptionsConfirmedUnchangedWriteNothing) {
-  Script(1024, {Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_TSOFT1)});
   ASSERT_TRUE(Start().started);
   EXPECT_EQ(Stored(u"HotKey"), std::nullopt);
 }
@@ -53,8 +54,8 @@ TEST_F(NotifyWindowTest, OptionsConfirmedUnchangedWriteNothing) {
 TEST_F(NotifyWindowTest, NewHotKeyReachesTheHookEvenWhenItCannotBeStored) {
   StartHidden();
   device::SetRegistryWriteFault([](std::u16string_view name) { return name == u"HotKey"; });
-  Script(1024, {Press(VK_RIGHT), Press(VK_TSOFT1)}); // Volume Up
-  PostMessageW(Notify().window, WM_COMMAND, kOptionsCommand, 0);
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_RIGHT), Press(VK_TSOFT1)}); // Volume Up
+  PostMessageW(Notify().window, WM_COMMAND, IDM_OPTIONS, 0);
   Pump();
   device::SetRegistryWriteFault({});
   EXPECT_EQ(Shell().hotKey, VK_F6);
@@ -80,14 +81,14 @@ TEST_F(NotifyWindowTest, StoredValuesAndTheCommandLine) {
     Store(u"HotKey", c.hotKey);
     Store(u"HideOnStart", 1);
     Store(u"ShowMenu", 0);
-    const int before = DialogsOpened(1024);
+    const int before = DialogsOpened(IDD_HOT_KEY_OPTIONS);
     if (c.dialogs)
-      Script(1024, {Press(VK_TSOFT1)});
+      Script(IDD_HOT_KEY_OPTIONS, {Press(VK_TSOFT1)});
     ASSERT_TRUE(Start(c.commandLine).started);
     EXPECT_EQ(Shell().hotKey, c.expectedHotKey);
     EXPECT_EQ(CurrentHotKey(), c.expectedHotKey);
     EXPECT_FALSE(Shell().showMenu);
-    EXPECT_EQ(DialogsOpened(1024) - before, c.dialogs) << Narrow(c.commandLine);
+    EXPECT_EQ(DialogsOpened(IDD_HOT_KEY_OPTIONS) - before, c.dialogs) << Narrow(c.commandLine);
     EXPECT_EQ(End(), 0);
     UnregisterClassW(kNotifyClassName, GetModuleHandleW(nullptr));
   }
@@ -99,20 +100,20 @@ TEST_F(NotifyWindowTest, SecondStartReachesTheRunningCopy) {
   WCHAR line[] = u"";
   EXPECT_EQ(WinMain(GetModuleHandleW(nullptr), nullptr, line, SW_SHOW), 0);
   EXPECT_EQ(Notify().window, first);
-  EXPECT_EQ(DialogsOpened(1024), 0);
-  Script(1024, {[first](HWND dialog) {
-                  EXPECT_TRUE(IsWindowVisible(first));
-                  EXPECT_EQ(GetForegroundWindow(), dialog);
-                },
-                Press(VK_TSOFT1)});
+  EXPECT_EQ(DialogsOpened(IDD_HOT_KEY_OPTIONS), 0);
+  Script(IDD_HOT_KEY_OPTIONS, {[first](HWND dialog) {
+                                 EXPECT_TRUE(IsWindowVisible(first));
+                                 EXPECT_EQ(GetForegroundWindow(), dialog);
+                               },
+                               Press(VK_TSOFT1)});
   Pump();
-  EXPECT_EQ(DialogsOpened(1024), 1);
+  EXPECT_EQ(DialogsOpened(IDD_HOT_KEY_OPTIONS), 1);
   EXPECT_FALSE(IsWindowVisible(first));
   EXPECT_EQ(End(), 0);
 }
 
 TEST_F(NotifyWindowTest, ProgramEntryRunsUntilExit) {
-  Script(1024, {Choose(32774)});
+  Script(IDD_HOT_KEY_OPTIONS, {Choose(IDM_EXIT)});
   WCHAR line[] = u"";
   EXPECT_EQ(WinMain(GetModuleHandleW(nullptr), nullptr, line, SW_SHOW), 0);
   EXPECT_EQ(LiveHooks(), 0);
@@ -122,7 +123,7 @@ TEST_F(NotifyWindowTest, RestartedDeviceStartsWhatItsStartupFolderNames) {
   EXPECT_EQ(device::StartUp().moduleExitCode, std::nullopt);
 
   // "Start after soft reset" is the control after the list.
-  Script(1024, {Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
+  Script(IDD_HOT_KEY_OPTIONS, {Press(VK_DOWN), Press(VK_RETURN), Press(VK_TSOFT1)});
   ASSERT_TRUE(Start().started);
   EXPECT_EQ(End(), 0);
   WCHAR folder[260] = {};
@@ -138,11 +139,11 @@ TEST_F(NotifyWindowTest, RestartedDeviceStartsWhatItsStartupFolderNames) {
   ResetShellState();
   device_.Restart();
   // The program starts from its shortcut as at any start, with its options, and Exit ends it.
-  Script(1024, {Choose(32774)});
+  Script(IDD_HOT_KEY_OPTIONS, {Choose(IDM_EXIT)});
   const device::StartUpResult result = device::StartUp();
   EXPECT_EQ(result.moduleExitCode, 0);
   EXPECT_EQ(result.hostProgramsStarted, 1);
-  EXPECT_EQ(DialogsOpened(1024), 2);
+  EXPECT_EQ(DialogsOpened(IDD_HOT_KEY_OPTIONS), 2);
   EXPECT_EQ(LiveHooks(), 0);
 }
 
@@ -172,7 +173,7 @@ TEST_F(NotifyWindowTest, LongPressMenuGraysCutAndCopyWithoutASelection) {
   EXPECT_EQ(Selection(edit_), std::make_pair(6, 6));
 
   SendMessageW(edit_, EM_SETSEL, 0, 5);
-  ChooseInNextMenu(32781); // Copy
+  ChooseInNextMenu(IDM_COPY);
   LongPress();
   ASSERT_EQ(menus_.size(), 2u);
   EXPECT_EQ(menus_[1][5], "Cut");
@@ -183,16 +184,16 @@ TEST_F(NotifyWindowTest, LongPressMenuGraysCutAndCopyWithoutASelection) {
 TEST_F(NotifyWindowTest, EditCommandsFromTheMenu) {
   StartHidden();
   OpenApplication(u"hello world");
-  ChooseInNextMenu(32778); // Select All
+  ChooseInNextMenu(IDM_SELECT_ALL);
   LongPress();
   EXPECT_EQ(Selection(edit_), std::make_pair(0, 11));
-  ChooseInNextMenu(32833); // Cut
+  ChooseInNextMenu(IDM_CUT);
   LongPress();
   EXPECT_EQ(Text(edit_), u"");
-  ChooseInNextMenu(32782); // Paste
+  ChooseInNextMenu(IDM_PASTE);
   LongPress();
   EXPECT_EQ(Text(edit_), u"hello world");
-  ChooseInNextMenu(32836); // Select Mode
+  ChooseInNextMenu(IDM_SELECT_MODE);
   LongPress();
   EXPECT_TRUE(IsSelectMode());
   DeviceTest::Press('A'); // ends it unseen
@@ -280,7 +281,7 @@ TEST_F(LongPressSpellTest, FromALongPressToACorrectedWord) {
   StartHidden();
   OpenApplication(u"hello wrold");
   SendMessageW(edit_, EM_SETSEL, 0, 0);
-  ChooseInNextMenu(kSpellCommand);
+  ChooseInNextMenu(IDM_SPELL);
   Correct("world");
   LongPress();
   EXPECT_EQ(Text(edit_), u"hello world");

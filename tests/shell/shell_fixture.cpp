@@ -5,6 +5,7 @@
 #include "platform/menu_api.h"
 #include "platform/registry_api.h"
 #include "platform/resource_api.h"
+#include "resources/resource_ids.h"
 #include "shell/keyboard_hook.h"
 #include "shell/keyboard_hook_state.h"
 #include "shell/shell_options.h"
@@ -27,7 +28,7 @@ ShellStart ShellTest::Start(const char16_t* commandLine) {
 }
 
 int ShellTest::End() {
-  PostMessageW(Notify().window, WM_COMMAND, kEndCommand, 0);
+  PostMessageW(Notify().window, WM_COMMAND, IDM_END_PROGRAM, 0);
   return RunShellLoop();
 }
 

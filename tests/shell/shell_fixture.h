@@ -18,7 +18,7 @@ protected:
 
   // The steps before the message loop, with `commandLine`.
   ShellStart Start(const char16_t* commandLine = u"");
-  // Ends the running copy as command 32799 does and runs its loop to the end: the exit code.
+  // Ends the running copy as IDM_END_PROGRAM does and runs its loop to the end: the exit code.
   int End();
 
   // The shell's stored values; nothing when the key or the value is missing.

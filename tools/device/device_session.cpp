@@ -14,6 +14,7 @@
 #include "platform/program_main.h"
 #include "platform/program_start.h"
 #include "platform/registry_text.h"
+#include "resources/resource_ids.h"
 #include "shell/notify_window.h"
 #include "shell/shell_options.h"
 #include "tools/device/device_server.h"
@@ -173,7 +174,7 @@ bool DeviceSession::Stop() {
     server_->Stop();
   if (program_.joinable()) {
     if (HWND notify = FindWindowW(kNotifyClassName, nullptr))
-      PostMessageW(notify, WM_COMMAND, kEndCommand, 0);
+      PostMessageW(notify, WM_COMMAND, IDM_END_PROGRAM, 0);
     std::unique_lock lock(mutex_);
     ended = programEnded_.wait_for(lock, kProgramPatience, [this] { return !programRunning_; });
     lock.unlock();

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "resources/resource_ids.h"
 #include "tools/verbalyn/text_encoding.h"
 
 namespace verbalyn::tools {
 
 namespace {
-
-constexpr UINT kIgnore = 32794, kMore = 32795, kIgnoreAll = 32796, kAdd = 32797, kCancel = 32798,
-               kFirstSuggestion = 32811;
 
 struct Item {
   UINT command;
@@ -30,18 +28,18 @@ std::string Utf8(const std::u16string& text) {
 }
 
 char KeyOf(UINT command) {
-  if (command >= kFirstSuggestion && command < kFirstSuggestion + 9)
-    return static_cast<char>('1' + (command - kFirstSuggestion));
+  if (command >= IDM_FIRST_SUGGESTION && command < IDM_FIRST_SUGGESTION + 9)
+    return static_cast<char>('1' + (command - IDM_FIRST_SUGGESTION));
   switch (command) {
-  case kIgnore:
+  case IDM_IGNORE:
     return 'i';
-  case kIgnoreAll:
+  case IDM_IGNORE_ALL:
     return 'I';
-  case kAdd:
+  case IDM_ADD_TO_DICTIONARY:
     return 'a';
-  case kMore:
+  case IDM_MORE_COMMANDS:
     return 'm';
-  case kCancel:
+  case IDM_CANCEL_CHECK:
     return 'x';
   default:
     return 0;
@@ -130,11 +128,11 @@ void TerminalOperator::ShowMenu(const device::ModalElement& menu) {
     const int key = ReadKey();
     std::fprintf(out_, "\n");
     if (key == -1) { // the input ended: stop the check, keeping what was corrected
-      device::ChooseMenuCommand(menu, kCancel);
+      device::ChooseMenuCommand(menu, IDM_CANCEL_CHECK);
       return;
     }
     if (key == ' ')
-      if (device::ChooseMenuCommand(menu, kIgnore))
+      if (device::ChooseMenuCommand(menu, IDM_IGNORE))
         return;
     for (const Item& item : items)
       if (item.key != 0 && item.key == key && device::ChooseMenuCommand(menu, item.command))
