@@ -249,7 +249,8 @@ void SpellRun::AccountReplacement(int difference) {
 }
 
 void SpellRun::Finish(HWND window) {
-  HighlightRange(window, static_cast<int>(selStart), static_cast<int>(selEnd), false);
+  // Without a resync there is nothing to find, so the selection cannot fail.
+  static_cast<void>(HighlightRange(window, static_cast<int>(selStart), static_cast<int>(selEnd), false));
 }
 
 } // namespace verbalyn

@@ -22,7 +22,8 @@ constexpr WORD kDone = 32780;
 constexpr COLORREF kLinkColour = 0xFF2020;
 constexpr COLORREF kVisitedColour = 0x800080;
 
-void OpenMakerSite() { OpenWebLink((WebSiteUrl() + kAboutLinkPath).c_str()); }
+// A link that opens nothing stays quiet: the person sees no browser come up.
+void OpenMakerSite() { static_cast<void>(OpenWebLink((WebSiteUrl() + kAboutLinkPath).c_str())); }
 
 void Open(HWND dialog) {
   InitDialogWithMenuBar(dialog, kMenuBar, DialogFit::Keep);

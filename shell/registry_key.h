@@ -15,11 +15,11 @@ public:
 
   // Read-only: opens an existing key. Otherwise creates the key when it is missing. False when
   // the root is null or the key cannot be opened.
-  bool Open(LPCWSTR subKey, bool readOnly);
+  [[nodiscard]] bool Open(LPCWSTR subKey, bool readOnly);
   // `fallback` when no key is open or the value is missing; the stored type is not examined.
   DWORD ReadDword(LPCWSTR name, DWORD fallback);
   // False when no key is open, it was opened read-only, or the write fails.
-  bool WriteDword(LPCWSTR name, DWORD value);
+  [[nodiscard]] bool WriteDword(LPCWSTR name, DWORD value);
   void Close();
 
 private:

@@ -52,7 +52,7 @@ private:
   std::size_t found_ = 0;
 };
 
-bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {
+[[nodiscard]] bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {
   EngineTextDecoder decoder(encoding);
   std::string text;
   char block[kBlockSize];
