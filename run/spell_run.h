@@ -36,9 +36,11 @@ public:
   // words, or from the caret's word to the end. False for an empty window (no message) or when
   // the text cannot be copied (message 136).
   [[nodiscard]] bool CaptureText(HWND target);
-  // Selects [start, end) and brings it into view. For an ink control with `resync`, first makes
-  // sure that the control shows the reported word there; false when it cannot be found.
-  [[nodiscard]] bool HighlightRange(HWND target, int start, int end, bool resync);
+  // Selects [start, end) and brings it into view. For an ink control with InkResync::FindWord,
+  // first makes sure that the control shows the reported word there; false when it cannot be
+  // found.
+  enum class InkResync { Skip, FindWord };
+  [[nodiscard]] bool HighlightRange(HWND target, int start, int end, InkResync resync);
   // How far the ink control's positions lie from the captured text around [start, end), found by
   // copying its selection; `ok` tells whether the expected word was found. The answer is added to
   // inkShift.
