@@ -74,7 +74,8 @@ Fixture& Shared() {
     auto block = std::make_unique<std::uint8_t[]>(built.image.size());
     std::memcpy(block.get(), built.image.data(), built.image.size());
     f.dictionary = std::make_unique<MainDictionary>(u"bench.vld");
-    f.dictionary->Adopt(std::move(block), built.image.size());
+    if (f.dictionary->Adopt(std::move(block), built.image.size()) != SC_OK)
+      std::abort();
     std::mt19937 random(42);
     f.hits = f.words;
     std::shuffle(f.hits.begin(), f.hits.end(), random);

@@ -48,7 +48,7 @@ bool UsableLanguageName(std::u16string_view name) {
 }
 
 // What the engine's own loader makes of the file.
-bool EngineLoads(LPCWSTR path) {
+[[nodiscard]] bool EngineLoads(LPCWSTR path) {
   if (!SC_IsValidDictionary(path))
     return false;
   void* engine = nullptr;
@@ -63,12 +63,12 @@ bool EngineLoads(LPCWSTR path) {
 class FileHandle {
 public:
   explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() { Close(); }
+  ~FileHandle() { static_cast<void>(Close()); } // an early return: the copy has failed already
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
   bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
   HANDLE Get() const { return handle_; }
-  bool Close() {
+  [[nodiscard]] bool Close() {
     const bool closed = !IsOpen() || CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
     return closed;
@@ -79,7 +79,7 @@ private:
 };
 
 // Copies `from` to `to` through a file beside `to`, renamed over it once whole.
-bool CopyFileWhole(LPCWSTR from, const std::u16string& to) {
+[[nodiscard]] bool CopyFileWhole(LPCWSTR from, const std::u16string& to) {
   const std::u16string partial = to + u".part";
   bool copied = false;
   {
@@ -163,7 +163,7 @@ bool InstallDictionary(SpellSettings& settings, std::u16string_view path) {
     return false;
   if (same != nullptr) {
     LanguageEntry updated = *same;
-    CopyWhole(updated.mainDictionaryPath, kPathCapacity, mainPath);
+    static_cast<void>(CopyWhole(updated.mainDictionaryPath, kPathCapacity, mainPath)); // fits: measured above
     HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, kLanguagesKeyPath);
     const bool written = key != nullptr && updated.Write(key);
     if (key != nullptr)

@@ -29,7 +29,7 @@ std::u16string DictionariesFolder();
 // than 29 units, holding '\' or a control character), its registry key belongs to another
 // language, the copy would replace another language's dictionary, or copying or writing the
 // registry fails.
-bool InstallDictionary(SpellSettings& settings, std::u16string_view path);
+[[nodiscard]] bool InstallDictionary(SpellSettings& settings, std::u16string_view path);
 
 // Makes InstallDictionary over `settings` the device's opener of the files handed to the shell.
 void InstallDictionaryOpener(SpellSettings& settings);

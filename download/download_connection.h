@@ -45,7 +45,7 @@ struct DownloadConnection {
 // Opens the Internet handle once: the connection manager maps `serverUrl` to a network and
 // establishes it within kConnectionTimeout; the proxy it reports (none: direct access) and the
 // user agent "QUORVANE: major.build" go to InternetOpenW. True when the handle is open.
-bool OpenInternetHandle(DownloadConnection& connection);
+[[nodiscard]] bool OpenInternetHandle(DownloadConnection& connection);
 
 // Transfers `fileName` (a plain file name, see IsPlainFileName) from `folderUrl` into the
 // documents folder, naming the file in `localPath`. Reads of kTransferBufferSize bytes; with
@@ -54,7 +54,7 @@ bool OpenInternetHandle(DownloadConnection& connection);
 // documents folder is unknown, the URL cannot be opened (no server, or an error status), a read
 // fails midway or `cancelRequested` is set at any time; cancelling stops the transfer at its
 // next read. True with nothing written when the local file cannot be made.
-bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress progress);
+[[nodiscard]] bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress progress);
 
 // Requests the running worker (if any) to stop and closes the Internet handle.
 void CloseInternetHandle(DownloadConnection& connection);

@@ -10,8 +10,8 @@ namespace verbalyn {
 
 // Clears `cancelRequested`, takes `fileName` and starts DownloadWorker on a thread of its own,
 // which shares ownership of the connection; true when the thread started.
-bool StartDownloadWorker(const std::shared_ptr<DownloadConnection>& connection, LPCWSTR fileName,
-                         Progress progress);
+[[nodiscard]] bool StartDownloadWorker(const std::shared_ptr<DownloadConnection>& connection,
+                                       LPCWSTR fileName, Progress progress);
 
 // The thread's procedure: DownloadFile, `localPath` emptied when it fails, `workerThreadId`
 // cleared, then DLM_DOWNLOADDONE posted to the dialog if it is still there. Ends with 0.

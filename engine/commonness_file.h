@@ -60,9 +60,11 @@ public:
   // when it exists but cannot be read; Foreign when it was made for another image or word
   // count; Damaged when its header is bad, a level is out of range or its length is not the
   // header and ceil(wordCount / 2) bytes. Anything but Loaded leaves the table empty.
-  Status Load(const char16_t* vldPath, std::span<const std::uint8_t> image, std::uint32_t wordCount);
+  [[nodiscard]] Status Load(const char16_t* vldPath, std::span<const std::uint8_t> image,
+                            std::uint32_t wordCount);
   // The same checks on a file's bytes in memory, which are copied.
-  Status Adopt(std::span<const std::uint8_t> file, std::span<const std::uint8_t> image, std::uint32_t wordCount);
+  [[nodiscard]] Status Adopt(std::span<const std::uint8_t> file, std::span<const std::uint8_t> image,
+                             std::uint32_t wordCount);
 
   bool IsLoaded() const { return loaded_; }
   // The level of word `wordNumber`; 0 when nothing is loaded or the number is out of range.

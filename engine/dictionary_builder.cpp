@@ -92,8 +92,11 @@ private:
   void CollectTables();
   void EmitNode(std::uint32_t node, std::uint64_t position, std::vector<std::uint8_t>& out) const;
   void EmitSlot(const Slot& slot, std::vector<std::uint8_t>& out) const;
+  // A field holds its letters itself when they can be written so, or names the table's entry
+  // for them; the root's letters always name an entry.
+  enum class FieldForm { LiteralWhenPossible, Reference };
   void WriteField(std::vector<std::uint8_t>& out, std::uint64_t at, const std::string& letters,
-                  const GroupedTableBuilder& table, bool forceReference) const;
+                  const GroupedTableBuilder& table, FieldForm form) const;
   std::uint64_t LinkTarget(const Slot& slot) const { return nodes_[homeNode_[slot.state]].position; }
   // A slot holds a link when its state lives elsewhere: at another slot, or detached.
   bool IsLinkSlot(const Slot& slot) const {
@@ -459,8 +462,8 @@ void Builder::CollectTables() {
 }
 
 void Builder::WriteField(std::vector<std::uint8_t>& out, std::uint64_t at, const std::string& letters,
-                         const GroupedTableBuilder& table, bool forceReference) const {
-  if (!forceReference && IsLiteral(letters)) {
+                         const GroupedTableBuilder& table, FieldForm form) const {
+  if (form == FieldForm::LiteralWhenPossible && IsLiteral(letters)) {
     out[at] = static_cast<std::uint8_t>(letters[0]);
     out[at + 1] = letters.size() == 2 ? static_cast<std::uint8_t>(letters[1]) : 0;
     return;
@@ -510,18 +513,18 @@ void Builder::EmitNode(std::uint32_t id, std::uint64_t position, std::vector<std
     h |= NF_SEQUENTIAL;
   out[p++] = h;
   if (!node.chunk.empty()) {
-    WriteField(out, p, node.chunk, strings_, false);
+    WriteField(out, p, node.chunk, strings_, FieldForm::LiteralWhenPossible);
     p += 2;
   }
   if (!node.finals.empty()) {
-    WriteField(out, p, node.finals, sets_, false);
+    WriteField(out, p, node.finals, sets_, FieldForm::LiteralWhenPossible);
     p += 2;
   }
   if (k > 0) {
     std::string letters;
     for (const Slot& slot : node.children)
       letters.push_back(static_cast<char>(slot.letter));
-    WriteField(out, p, letters, sets_, false);
+    WriteField(out, p, letters, sets_, FieldForm::LiteralWhenPossible);
     p += 2;
     if (!node.sequential && k >= 2) {
       const std::uint64_t listEnd = p + 2 * (k - 1);
@@ -690,7 +693,7 @@ DictionaryBuildResult Builder::Build() {
     area[1] = kLetterFieldReference; // names no entry: nothing is a word
     area[2] = 0;
   } else {
-    WriteField(area, 1, rootLetters_, sets_, true);
+    WriteField(area, 1, rootLetters_, sets_, FieldForm::Reference);
     for (std::size_t i = 1; i < k; ++i) {
       const std::uint64_t offset = rootSlots_[i].position - rootSize_;
       for (int b = 0; b < 4; ++b)

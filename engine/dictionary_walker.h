@@ -15,8 +15,9 @@ namespace verbalyn {
 // a damaged file may even repeat a word). Answers false when the walk meets anything out of
 // bounds or a word longer than `maxWordLength` (a file whose links loop back through letters
 // accepts words without end).
-bool ForEachWord(const MainDictionary& dictionary, const std::function<void(std::string_view)>& visit,
-                 std::size_t maxWordLength = 1024);
+[[nodiscard]] bool ForEachWord(const MainDictionary& dictionary,
+                               const std::function<void(std::string_view)>& visit,
+                               std::size_t maxWordLength = 1024);
 
 struct DictionaryStats {
   std::size_t headerBytes = 0;
@@ -36,6 +37,6 @@ struct DictionaryStats {
 };
 
 // Counts every node laid out in the node area once. False for a damaged file.
-bool CollectStats(const MainDictionary& dictionary, DictionaryStats& stats);
+[[nodiscard]] bool CollectStats(const MainDictionary& dictionary, DictionaryStats& stats);
 
 } // namespace verbalyn

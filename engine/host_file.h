@@ -25,32 +25,32 @@ public:
 
   // Opens an existing regular file for reading. Answers a closed file when the path cannot be
   // converted, the file is missing or no regular file, or the lock is held by someone else.
-  static HostFile OpenExisting(const char16_t* path, FileSharing sharing);
+  [[nodiscard]] static HostFile OpenExisting(const char16_t* path, FileSharing sharing);
   // Opens a regular file for reading and writing with an exclusive lock, creating it empty when
   // it is missing. Answers a closed file when the path cannot be converted, the file cannot be
   // opened or created, it is no regular file, or someone else holds the lock. The lock is taken
   // on the file the path names once it is held, never on one a saver has just renamed away.
-  static HostFile OpenForUpdate(const char16_t* path);
+  [[nodiscard]] static HostFile OpenForUpdate(const char16_t* path);
   // Takes ownership of an open descriptor.
   static HostFile FromDescriptor(int fd) { return HostFile(fd); }
 
   bool IsOpen() const { return fd_ >= 0; }
   // Size of the open file; fails when the host cannot tell.
-  bool Size(std::uint64_t& size) const;
+  [[nodiscard]] bool Size(std::uint64_t& size) const;
   // Reads exactly into `buffer` from the current position; fails on an error or early end.
-  bool ReadExactly(std::span<std::uint8_t> buffer);
+  [[nodiscard]] bool ReadExactly(std::span<std::uint8_t> buffer);
   // Reads up to buffer.size() bytes; answers how many were read, or -1 on an error.
-  long ReadSome(std::span<std::uint8_t> buffer);
+  [[nodiscard]] long ReadSome(std::span<std::uint8_t> buffer);
   // Reads until `buffer` is full or the file ends; answers the bytes read, or -1 on an error.
-  long ReadUpTo(std::span<std::uint8_t> buffer);
+  [[nodiscard]] long ReadUpTo(std::span<std::uint8_t> buffer);
   // Writes all of `bytes` at the current position; fails on any error, a short write included.
-  bool Write(std::span<const std::uint8_t> bytes);
+  [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
   // Forces the written content to the disk.
-  bool Sync();
+  [[nodiscard]] bool Sync();
   // Closes now and tells whether the host reported the close as clean.
-  bool Close();
+  [[nodiscard]] bool Close();
   // Permission bits and owner of the open file.
-  bool Permissions(std::uint32_t& mode, std::uint32_t& owner, std::uint32_t& group) const;
+  [[nodiscard]] bool Permissions(std::uint32_t& mode, std::uint32_t& owner, std::uint32_t& group) const;
   int Descriptor() const { return fd_; }
 
 private:
@@ -63,7 +63,7 @@ private:
 bool HostPathExists(const char16_t* path);
 
 // Reads a whole existing file into one new block. On failure `image` stays null.
-bool ReadWholeFile(const char16_t* path, FileSharing sharing, std::unique_ptr<std::uint8_t[]>& image,
-                   std::size_t& size);
+[[nodiscard]] bool ReadWholeFile(const char16_t* path, FileSharing sharing,
+                                 std::unique_ptr<std::uint8_t[]>& image, std::size_t& size);
 
 } // namespace verbalyn

@@ -20,6 +20,6 @@ std::size_t Utf16Length(const char16_t* text, std::size_t limit);
 
 // Converts a NUL-terminated UTF-16 path. Fails for a null or empty path, a path that does not
 // fit SC_MAX_PATH units with its terminator, and a path with an unpaired surrogate.
-bool ToHostPath(const char16_t* path, HostPath& out);
+[[nodiscard]] bool ToHostPath(const char16_t* path, HostPath& out);
 
 } // namespace verbalyn

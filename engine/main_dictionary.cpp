@@ -17,7 +17,7 @@ namespace {
 
 // Size of the grouped table at `table`, with `available` bytes behind it; false when its
 // header or entries run past them.
-bool MeasureGroupedTable(const std::uint8_t* table, std::size_t available, std::size_t& size) {
+[[nodiscard]] bool MeasureGroupedTable(const std::uint8_t* table, std::size_t available, std::size_t& size) {
   if (available < 1)
     return false;
   const unsigned groups = table[0];

@@ -31,9 +31,9 @@ public:
   // Reads the file at `path` in one block. SC_ERR_MAIN_DICT when it cannot be opened or read,
   // when memory runs out, or when the header, the two tables or the root do not fit the file.
   // The magic is not looked at.
-  unsigned short Load();
+  [[nodiscard]] unsigned short Load();
   // The checks and set-up of Load for an image already in memory, which the object then owns.
-  unsigned short Adopt(std::unique_ptr<std::uint8_t[]> image, std::size_t size);
+  [[nodiscard]] unsigned short Adopt(std::unique_ptr<std::uint8_t[]> image, std::size_t size);
   void Unload();
   bool IsLoaded() const { return loaded != 0; }
 
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<std::uint32_t[]> entries;
     unsigned count = 0; // entries a reference can name: at most kMaxTableIndex + 1
     const std::uint8_t* table = nullptr;
-    bool Build(const std::uint8_t* grouped);
+    [[nodiscard]] bool Build(const std::uint8_t* grouped);
     void Clear();
     // Entry `index`, or none; on every step of a walk, so kept inline.
     TableEntry Entry(unsigned index) const {

@@ -53,7 +53,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Discard() {
-  file_.Close();
+  static_cast<void>(file_.Close()); // the file is removed: how it closed no longer matters
   if (temporary_[0] != 0)
     ::unlink(temporary_);
   temporary_[0] = 0;

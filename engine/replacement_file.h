@@ -24,13 +24,13 @@ public:
 
   bool IsOpen() const { return file_.IsOpen(); }
   // Buffers `bytes`, writing out full buffers; fails once any write has failed.
-  bool Append(std::span<const std::uint8_t> bytes);
+  [[nodiscard]] bool Append(std::span<const std::uint8_t> bytes);
   // Writes what is buffered, forces it to the disk and renames the temporary file over `path`.
   // On failure the temporary file is removed and the file at `path` is untouched.
-  bool Commit();
+  [[nodiscard]] bool Commit();
 
 private:
-  bool Flush();
+  [[nodiscard]] bool Flush();
   void Discard();
 
   HostFile file_;

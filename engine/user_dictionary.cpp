@@ -19,7 +19,7 @@ bool IsSeparator(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' ||
 
 UserDictionary::~UserDictionary() {
   if (modified)
-    Save();
+    static_cast<void>(Save()); // nobody is left to tell of a failure
 }
 
 unsigned short UserDictionary::Open(const char16_t* newPath) {

@@ -25,16 +25,16 @@ public:
 
   // Binds the list to `path` (the words already listed stay and go to that file at the next
   // save) and loads the file. SC_ERR_MEMORY when the path cannot be copied.
-  unsigned short Open(const char16_t* path);
+  [[nodiscard]] unsigned short Open(const char16_t* path);
   // Adds the file's words, creating the file empty when it is missing. The file is locked
   // exclusively while it is read, so that another opener fails meanwhile. SC_ERR_FILE when it
   // cannot be opened, created, locked or read; SC_ERR_MEMORY when its text does not fit in
   // memory; SC_ERR_LIST_FULL from the first word that cannot be stored (reading stops there).
-  unsigned short Load();
+  [[nodiscard]] unsigned short Load();
   // When modified: merges the file's current words into the list and replaces the file with the
   // list, all under one lock. SC_ERR_FILE without a path or when any step fails; the file then
   // stays as it was and the list stays modified. SC_OK without file access when not modified.
-  unsigned short Save();
+  [[nodiscard]] unsigned short Save();
   // As WordList::AddWord; marks the list modified in every case.
   unsigned short AddWord(const unsigned char* word);
 
@@ -48,8 +48,8 @@ public:
   const char16_t* Path() const { return path.get(); }
 
 private:
-  unsigned short ReadFrom(HostFile& file);
-  unsigned short WriteTo(const HostFile& original);
+  [[nodiscard]] unsigned short ReadFrom(HostFile& file);
+  [[nodiscard]] unsigned short WriteTo(const HostFile& original);
 
   std::unique_ptr<char16_t[]> path;
   std::int32_t modified = 0;

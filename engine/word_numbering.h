@@ -22,7 +22,7 @@ public:
   // Counts every sub-tree of `dictionary` (allocates; run once, before any walk that numbers).
   // False when the tree is damaged (loops, reads out of bounds); numbers are then not known
   // and Count answers 0.
-  bool Build(const MainDictionary& dictionary);
+  [[nodiscard]] bool Build(const MainDictionary& dictionary);
   void Clear();
   bool IsKnown() const { return known_; }
   std::uint32_t WordCount() const { return total_; }

@@ -242,7 +242,9 @@ HWND FindInvalidLocked(Device &device, const std::vector<HWND> &zOrder, std::thr
 
 } // namespace
 
-bool Device::RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove, bool wait) {
+bool Device::RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, MessageRemoval removal,
+                             WhenEmpty whenEmpty) {
+  const bool remove = removal == MessageRemoval::Remove;
   Lock lock(mutex);
   ThreadQueue &queue = CurrentQueueLocked();
   const auto self = std::this_thread::get_id();
@@ -304,7 +306,7 @@ bool Device::RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, bool 
       return true;
     }
 
-    if (!wait)
+    if (whenEmpty == WhenEmpty::Return)
       return false;
 
     std::optional<DWORD> nextDue;
@@ -320,7 +322,7 @@ bool Device::RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, bool 
 
 void Device::Pump() {
   MSG msg;
-  while (RetrieveMessage(&msg, nullptr, 0, 0, true, false)) {
+  while (RetrieveMessage(&msg, nullptr, 0, 0, MessageRemoval::Remove, WhenEmpty::Return)) {
     if (msg.message == WM_QUIT) {
       // A quit seen while the test pumps stays for the loop that waits for it.
       Lock lock(mutex);

@@ -216,8 +216,12 @@ public:
   LRESULT CallOnThread(Lock &lock, std::thread::id thread, std::function<LRESULT()> call);
   // Runs the calls sent to the calling thread; the lock is released around each.
   bool RunSentLocked(Lock &lock, ThreadQueue &queue);
-  // The common core of GetMessageW and PeekMessageW.
-  bool RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove, bool wait);
+  // The common core of GetMessageW and PeekMessageW: whether the message answered leaves the
+  // queue, and whether to wait while none is there or answer false at once.
+  enum class MessageRemoval { Keep, Remove };
+  enum class WhenEmpty { Return, Wait };
+  bool RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, MessageRemoval removal,
+                       WhenEmpty whenEmpty);
   void WakeAllLocked();
 
   HWND NewWindowHandleLocked();

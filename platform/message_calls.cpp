@@ -101,7 +101,8 @@ void PostQuitMessage(int exitCode) {
 BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
   if (message == nullptr)
     return -1;
-  if (!D().RetrieveMessage(message, window, filterMin, filterMax, true, true)) {
+  if (!D().RetrieveMessage(message, window, filterMin, filterMax, Device::MessageRemoval::Remove,
+                           Device::WhenEmpty::Wait)) {
     *message = MSG{nullptr, WM_QUIT, 0, 0, 0, {}};
     return FALSE;
   }
@@ -111,8 +112,11 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
 BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
   if (message == nullptr)
     return FALSE;
-  return D().RetrieveMessage(message, window, filterMin, filterMax, (remove & PM_REMOVE) != 0, false) ? TRUE
-                                                                                                      : FALSE;
+  const auto removal =
+      (remove & PM_REMOVE) != 0 ? Device::MessageRemoval::Remove : Device::MessageRemoval::Keep;
+  return D().RetrieveMessage(message, window, filterMin, filterMax, removal, Device::WhenEmpty::Return)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL TranslateMessage(const MSG *message) {

@@ -47,7 +47,7 @@ Networks &AllNetworks() { return verbalyn::device::ServiceOf<Networks>(Device::G
 
 constexpr BYTE kMarker[4] = {'V', 'L', 'Y', 'N'};
 
-bool ParseUrl(const std::string &url, Destination &out) {
+[[nodiscard]] bool ParseUrl(const std::string &url, Destination &out) {
   const std::size_t colon = url.find("://");
   if (colon == std::string::npos || colon == 0)
     return false;

@@ -43,22 +43,26 @@ void ScriptedOperator::ModalOpened(const ModalElement &element) {
 
 namespace {
 // The keypad's own events: not marked as injected.
-void SendKey(BYTE vk, bool up) {
+InputEvent KeypadEvent(BYTE vk) {
   InputEvent event;
   event.vk = vk;
-  event.up = up;
   event.time = GetTickCount();
-  PushInput({event});
+  return event;
 }
 } // namespace
 
 void PressKey(BYTE vk) {
-  SendKey(vk, false);
-  SendKey(vk, true);
+  HoldKey(vk);
+  ReleaseKey(vk);
 }
 
-void HoldKey(BYTE vk) { SendKey(vk, false); }
-void ReleaseKey(BYTE vk) { SendKey(vk, true); }
+void HoldKey(BYTE vk) { PushInput({KeypadEvent(vk)}); }
+
+void ReleaseKey(BYTE vk) {
+  InputEvent event = KeypadEvent(vk);
+  event.up = true;
+  PushInput({event});
+}
 
 void TypeText(std::u16string_view text) {
   for (char16_t unit : text) {

@@ -20,7 +20,7 @@ public:
   void Read(const std::function<void(const RegistryKey &root)> &read);
   // Runs `change` on the current tree and writes the result when it answers true. False when the
   // file could not be written (the change is then not kept).
-  bool Change(const std::function<bool(RegistryKey &root)> &change);
+  [[nodiscard]] bool Change(const std::function<bool(RegistryKey &root)> &change);
 
   // A tree to stand in while the root has no file (the classes root's browser command).
   void SetDefaultTree(std::unique_ptr<RegistryKey> tree);

@@ -62,7 +62,7 @@ void Encode(std::u16string_view in, std::string &out) { out += ToUtf8(in); }
 
 // A quoted string with \\ and \" escapes, starting at `at` (on the opening quote). Moves `at`
 // past the closing quote.
-bool ReadQuoted(std::string_view line, std::size_t &at, std::string &out) {
+[[nodiscard]] bool ReadQuoted(std::string_view line, std::size_t &at, std::string &out) {
   if (at >= line.size() || line[at] != '"')
     return false;
   out.clear();
@@ -93,7 +93,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ReadHexNumber(std::string_view text, DWORD &value) {
+[[nodiscard]] bool ReadHexNumber(std::string_view text, DWORD &value) {
   if (text.empty() || text.size() > 8)
     return false;
   value = 0;
@@ -106,7 +106,7 @@ bool ReadHexNumber(std::string_view text, DWORD &value) {
   return true;
 }
 
-bool ReadHexBytes(std::string_view text, std::vector<BYTE> &out) {
+[[nodiscard]] bool ReadHexBytes(std::string_view text, std::vector<BYTE> &out) {
   out.clear();
   std::size_t at = 0;
   auto skip = [&] {

@@ -51,8 +51,8 @@ struct RegistryParseError {
 // Parses the text of a root's file (UTF-8, or UTF-16 LE with its byte-order mark). `rootName` is
 // the name every section must start with, such as "HKEY_CURRENT_USER". Anything that is not a
 // header, a section, a value line, a comment or a blank line makes the whole file damaged.
-std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16string_view rootName,
-                                               RegistryParseError &error);
+[[nodiscard]] std::unique_ptr<RegistryKey>
+ParseRegistryText(std::string_view text, std::u16string_view rootName, RegistryParseError &error);
 
 // The text of a root's tree, which ParseRegistryText reads back to the same tree.
 std::string FormatRegistryText(const RegistryKey &root, std::u16string_view rootName);

@@ -38,7 +38,7 @@ public:
 
 ShellService &Shell() { return verbalyn::device::ServiceOf<ShellService>(Device::Get()); }
 
-bool FolderPath(int folder, std::string &path) {
+[[nodiscard]] bool FolderPath(int folder, std::string &path) {
   const std::string &data = Device::Get().dataDirectory();
   switch (folder) {
   case CSIDL_PERSONAL:
@@ -62,7 +62,7 @@ bool FolderPath(int folder, std::string &path) {
 }
 
 // Starts a program and forgets it; a thread of its own collects it when it ends.
-bool Spawn(const std::vector<std::string> &args, pid_t *started = nullptr) {
+[[nodiscard]] bool Spawn(const std::vector<std::string> &args, pid_t *started = nullptr) {
   if (args.empty())
     return false;
   std::string program;
@@ -151,7 +151,7 @@ std::u16string ReadShortcut(const std::u16string &shortcutPath) {
 
 std::vector<std::u16string> StartupPrograms() {
   std::string folder;
-  FolderPath(CSIDL_STARTUP, folder);
+  static_cast<void>(FolderPath(CSIDL_STARTUP, folder)); // a folder every device has
   std::vector<std::string> names;
   std::error_code error;
   for (const auto &entry : std::filesystem::directory_iterator(folder, error))
@@ -228,11 +228,10 @@ BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPWSTR path) {
 }
 
 BOOL SHCreateShortcut(LPWSTR shortcutPath, LPWSTR target) {
-  std::string host;
-  if (target == nullptr || !verbalyn::device::ToHostPath(shortcutPath, host))
+  std::string host, targetText;
+  if (target == nullptr || !verbalyn::device::ToHostPath(shortcutPath, host) ||
+      !verbalyn::device::ToHostPath(target, targetText))
     return FALSE;
-  std::string targetText;
-  verbalyn::device::ToHostPath(target, targetText);
   const std::string quoted = "\"" + targetText + "\"";
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
   out << quoted.size() << "#" << quoted;

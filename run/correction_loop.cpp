@@ -143,7 +143,7 @@ int SpellRun::Run(HWND window) {
         regionStart + static_cast<std::uint32_t>(lengthDelta) + scanned + scb->errorOffset;
     scanned += scb->errorOffset + scb->tokenLength;
     if (!HighlightRange(window, static_cast<int>(wordStart), static_cast<int>(wordStart + scb->wordLength),
-                        true))
+                        InkResync::FindWord))
       continue;
     if (CorrectWord(wordStart) == Pass::EndRun)
       break;

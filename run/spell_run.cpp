@@ -106,13 +106,13 @@ bool SpellRun::CaptureText(HWND window) {
   return true;
 }
 
-bool SpellRun::HighlightRange(HWND window, int start, int end, bool resync) {
+bool SpellRun::HighlightRange(HWND window, int start, int end, InkResync resync) {
   bool result = true;
   if (!isInkControl) {
     Select(window, start, end);
     SendMessageW(window, EM_SCROLLCARET, 0, 0);
   } else {
-    if (resync && text != nullptr && scb != nullptr && scb->text != nullptr) {
+    if (resync == InkResync::FindWord && text != nullptr && scb != nullptr && scb->text != nullptr) {
       SendMessageW(window, WM_SETREDRAW, FALSE, 0);
       Select(window, start - inkShift, end - inkShift);
       bool ok = false;
@@ -229,7 +229,7 @@ bool SpellRun::ApplyAutoReplace() {
   const int start =
       static_cast<int>(regionStart) + lengthDelta + static_cast<int>(scanned) + scb->errorOffset;
   const int end = start + scb->wordLength;
-  if (!HighlightRange(target, start, end, true))
+  if (!HighlightRange(target, start, end, InkResync::FindWord))
     return false;
   int i = 0;
   for (; i < kInsertCapacity - 1 && scb->proposal[i] != 0; ++i)
@@ -250,7 +250,9 @@ void SpellRun::AccountReplacement(int difference) {
 }
 
 void SpellRun::Finish(HWND window) {
-  HighlightRange(window, static_cast<int>(selStart), static_cast<int>(selEnd), false);
+  // Without a resync there is nothing to find, so the selection cannot fail.
+  static_cast<void>(
+      HighlightRange(window, static_cast<int>(selStart), static_cast<int>(selEnd), InkResync::Skip));
 }
 
 } // namespace verbalyn

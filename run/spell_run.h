@@ -28,10 +28,12 @@ public:
   // Captures the text and the selection and chooses the region: the selection widened to whole
   // words, or from the caret's word to the end. False for an empty window (no message) or when
   // the text cannot be copied (message 136).
-  bool CaptureText(HWND target);
-  // Selects [start, end) and brings it into view. For an ink control with `resync`, first makes
-  // sure that the control shows the reported word there; false when it cannot be found.
-  bool HighlightRange(HWND target, int start, int end, bool resync);
+  [[nodiscard]] bool CaptureText(HWND target);
+  // Selects [start, end) and brings it into view. For an ink control with InkResync::FindWord,
+  // first makes sure that the control shows the reported word there; false when it cannot be
+  // found.
+  enum class InkResync { Skip, FindWord };
+  [[nodiscard]] bool HighlightRange(HWND target, int start, int end, InkResync resync);
   // How far the ink control's positions lie from the captured text around [start, end), found by
   // copying its selection; `ok` tells whether the expected word was found. The answer is added to
   // inkShift.
@@ -39,7 +41,7 @@ public:
   // Whether the engine reports nothing in `text` (every word of it known).
   bool IsReplacementKnown(const char* text);
   // Puts the replace list's proposal over the reported word; false when it could not be selected.
-  bool ApplyAutoReplace();
+  [[nodiscard]] bool ApplyAutoReplace();
   // Moves the saved selection behind the replaced token and lengthDelta by `difference`.
   void AccountReplacement(int difference);
   // Selects the user's selection again, as the replacements moved it.

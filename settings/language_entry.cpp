@@ -18,12 +18,13 @@ void LanguageEntry::Read(HKEY languagesKey, LPCWSTR subKeyName) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(languagesKey, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS)
     return;
+  // The defaults fit: each is a field of the same capacity.
   if (!ReadStringValue(key, nullptr, displayName, kLanguageNameCapacity))
-    CopyWhole(displayName, kLanguageNameCapacity, keyName);
+    static_cast<void>(CopyWhole(displayName, kLanguageNameCapacity, keyName));
   if (!ReadStringValue(key, u"MainDictionary", mainDictionaryPath, kPathCapacity))
-    CopyWhole(mainDictionaryPath, kPathCapacity, DefaultMainDictionary);
+    static_cast<void>(CopyWhole(mainDictionaryPath, kPathCapacity, DefaultMainDictionary));
   if (!ReadStringValue(key, u"UserDictionary", userDictionaryPath, kPathCapacity))
-    CopyWhole(userDictionaryPath, kPathCapacity, DefaultUserDictionary);
+    static_cast<void>(CopyWhole(userDictionaryPath, kPathCapacity, DefaultUserDictionary));
   RegCloseKey(key);
 }
 
@@ -31,9 +32,10 @@ bool LanguageEntry::Write(HKEY languagesKey) const {
   HKEY key = OpenOrCreateKey(languagesKey, keyName);
   if (key == nullptr)
     return false;
-  WriteStringValue(key, nullptr, displayName);
-  WriteStringValue(key, u"MainDictionary", mainDictionaryPath);
-  WriteStringValue(key, u"UserDictionary", userDictionaryPath);
+  // The subkey is what lists the language; a value that was not written reads back as its default.
+  static_cast<void>(WriteStringValue(key, nullptr, displayName));
+  static_cast<void>(WriteStringValue(key, u"MainDictionary", mainDictionaryPath));
+  static_cast<void>(WriteStringValue(key, u"UserDictionary", userDictionaryPath));
   RegCloseKey(key);
   return true;
 }

@@ -22,7 +22,7 @@ struct LanguageEntry {
   void Read(HKEY languagesKey, LPCWSTR subKeyName);
   // Writes the display name as the subkey's default value, then both paths; false only when the
   // subkey cannot be opened or made.
-  bool Write(HKEY languagesKey) const;
+  [[nodiscard]] bool Write(HKEY languagesKey) const;
 };
 
 } // namespace verbalyn

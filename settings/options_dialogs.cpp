@@ -76,7 +76,7 @@ void ApplyOptions(HWND dialog, SpellSettings& settings) {
     settings.*box.field = SendDlgItemMessageW(dialog, box.id, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
   const std::u16string language = SelectedLanguage(dialog);
   if (!language.empty())
-    settings.SelectLanguage(language.c_str());
+    static_cast<void>(settings.SelectLanguage(language.c_str())); // a listed name: always found
 }
 
 // "Language": the listed language becomes current in memory only (the registry gets it when the
@@ -85,7 +85,7 @@ void ChooseLanguage(HWND dialog, SpellSettings& settings) {
   const std::u16string language = SelectedLanguage(dialog);
   if (!language.empty()) {
     StringCchCopyW(settings.currentLanguage, kLanguageNameCapacity, language.c_str());
-    settings.SelectLanguage(settings.currentLanguage);
+    static_cast<void>(settings.SelectLanguage(settings.currentLanguage)); // a listed name: always found
   }
   ShowLanguageDictionariesDialog(settings, dialog);
 }

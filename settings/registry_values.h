@@ -10,12 +10,12 @@
 namespace verbalyn {
 
 // Opens `path` below `root`, making the keys that are missing; null on failure. The caller closes it.
-HKEY OpenOrCreateKey(HKEY root, LPCWSTR path);
+[[nodiscard]] HKEY OpenOrCreateKey(HKEY root, LPCWSTR path);
 // Writes `text` as REG_SZ with its terminator; true on success.
-bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text);
+[[nodiscard]] bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text);
 // Reads a text value into `buffer` of `capacity` units, terminator included. False, with
 // `buffer` untouched, when the value is missing, empty or too long to fit whole.
-bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity);
+[[nodiscard]] bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity);
 // Reads a 4-byte value into `field`; a value that is missing or of another size leaves it as it is.
 void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field);
 // An option that is off unless set: 1 for a REG_DWORD holding 1, 0 when the value is missing or
@@ -23,6 +23,6 @@ void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field);
 DWORD ReadFlagValue(HKEY key, LPCWSTR name);
 // Copies `text` into `buffer` of `capacity` units when it fits whole with its terminator; false,
 // with `buffer` untouched, when it would be cut.
-bool CopyWhole(LPWSTR buffer, int capacity, std::u16string_view text);
+[[nodiscard]] bool CopyWhole(LPWSTR buffer, int capacity, std::u16string_view text);
 
 } // namespace verbalyn

@@ -48,7 +48,12 @@ std::u16string ExecutablePath() {
 
 // Paths made from the folder and a file name; both fit, as DirectoryOf makes sure.
 void SetPath(WCHAR (&field)[kPathCapacity], const std::u16string& folder, std::u16string_view fileName) {
-  CopyWhole(field, kPathCapacity, folder + std::u16string(fileName));
+  static_cast<void>(CopyWhole(field, kPathCapacity, folder + std::u16string(fileName)));
+}
+
+// "English" fits the name field.
+void SetDefaultLanguage(WCHAR (&name)[kLanguageNameCapacity]) {
+  static_cast<void>(CopyWhole(name, kLanguageNameCapacity, kDefaultLanguage));
 }
 
 bool SameName(LPCWSTR a, LPCWSTR b) { return _wcsicmp(a, b) == 0; }
@@ -62,8 +67,8 @@ SpellSettings::SpellSettings(std::u16string_view executablePath) {
   SetPath(ModuleDirectory, folder, u"");
   SetPath(DefaultMainDictionary, folder, u"english.vld");
   SetPath(DefaultUserDictionary, folder, u"english.udr");
-  CopyWhole(currentLanguage, kLanguageNameCapacity, kDefaultLanguage);
-  Load();
+  SetDefaultLanguage(currentLanguage);
+  static_cast<void>(Load()); // without a settings key the options keep their first values
   if (HGDIOBJ system = GetStockObject(SYSTEM_FONT); system != nullptr) {
     LOGFONTW font{};
     if (GetObjectW(system, sizeof(font), &font) != 0) {
@@ -74,7 +79,7 @@ SpellSettings::SpellSettings(std::u16string_view executablePath) {
 }
 
 SpellSettings::~SpellSettings() {
-  Save();
+  static_cast<void>(Save()); // the process is ending: nobody is left to tell
   FreeLanguages();
   if (displayFont != nullptr)
     DeleteObject(displayFont);
@@ -109,7 +114,8 @@ bool SpellSettings::SelectLanguage(LPCWSTR name) {
     // The name equals a display name, so it fits the field.
     if (!SameName(currentLanguage, name) && CopyWhole(currentLanguage, kLanguageNameCapacity, name)) {
       if (HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, kLanguagesKeyPath); key != nullptr) {
-        WriteStringValue(key, u"Language", currentLanguage);
+        // The choice holds for this run either way; a failed write leaves the registry's old one.
+        static_cast<void>(WriteStringValue(key, u"Language", currentLanguage));
         RegCloseKey(key);
       }
     }
@@ -140,7 +146,7 @@ void SpellSettings::LoadLanguages() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kLanguagesKeyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
     if (!ReadStringValue(key, u"Language", currentLanguage, kLanguageNameCapacity))
-      CopyWhole(currentLanguage, kLanguageNameCapacity, kDefaultLanguage);
+      SetDefaultLanguage(currentLanguage);
     DWORD subKeys = 0;
     DWORD longestName = 0;
     if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestName, nullptr, nullptr, nullptr,
@@ -176,12 +182,13 @@ void SpellSettings::LoadLanguages() {
     RegCloseKey(key);
   }
 
-  // No catalogue yet: one English entry, written at once.
-  CopyWhole(currentLanguage, kLanguageNameCapacity, kDefaultLanguage);
+  // No catalogue yet: one English entry, written at once. What the registry refuses now, Save
+  // writes again at exit.
+  SetDefaultLanguage(currentLanguage);
   HKEY created = OpenOrCreateKey(HKEY_CURRENT_USER, kLanguagesKeyPath);
   if (created == nullptr)
     return;
-  WriteStringValue(created, u"Language", kDefaultLanguage);
+  static_cast<void>(WriteStringValue(created, u"Language", kDefaultLanguage));
   languages.reserve(4);
   AddDefaultLanguage(created, kDefaultLanguage);
   RegCloseKey(created);
@@ -198,7 +205,7 @@ void SpellSettings::AddDefaultLanguage(HKEY languagesKey, LPCWSTR name) {
       !CopyWhole(entry->mainDictionaryPath, kPathCapacity, folder + std::u16string(language) + u".vld") ||
       !CopyWhole(entry->userDictionaryPath, kPathCapacity, folder + std::u16string(language) + u".udr"))
     return;
-  entry->Write(languagesKey);
+  static_cast<void>(entry->Write(languagesKey)); // the entry serves this run even when refused
   languages.push_back(std::move(entry));
   languageCount = static_cast<int>(languages.size());
 }
@@ -210,8 +217,9 @@ bool SpellSettings::AddLanguage(std::unique_ptr<LanguageEntry> entry) {
   if (key == nullptr)
     return false;
   if (languageCount == 0) {
-    CopyWhole(currentLanguage, kLanguageNameCapacity, kDefaultLanguage);
-    WriteStringValue(key, u"Language", kDefaultLanguage);
+    // The empty catalogue's stand-in; only the added entry's own write answers for the call.
+    SetDefaultLanguage(currentLanguage);
+    static_cast<void>(WriteStringValue(key, u"Language", kDefaultLanguage));
     AddDefaultLanguage(key, kDefaultLanguage);
   }
   const bool written = entry->Write(key);
@@ -270,10 +278,11 @@ bool SpellSettings::Save() {
     }
   }
   RegCloseKey(key);
+  // Only the options answer for the save: the catalogue is written as far as the registry allows.
   if (HKEY languagesKey = OpenOrCreateKey(user, kLanguagesKeyPath); languagesKey != nullptr) {
-    WriteStringValue(languagesKey, u"Language", currentLanguage);
+    static_cast<void>(WriteStringValue(languagesKey, u"Language", currentLanguage));
     for (const auto& entry : languages)
-      entry->Write(languagesKey);
+      static_cast<void>(entry->Write(languagesKey));
     RegCloseKey(languagesKey);
   }
   RegCloseKey(user);

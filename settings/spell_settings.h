@@ -46,19 +46,19 @@ public:
   // Makes the entry whose display name equals `name` (letter case ignored) current. When the name
   // differs from `currentLanguage` it is kept as the caller spelled it and written to the registry
   // at once. False, and nothing changes, when no entry has that name.
-  bool SelectLanguage(LPCWSTR name);
+  [[nodiscard]] bool SelectLanguage(LPCWSTR name);
   // Reads the options and rebuilds the catalogue. False, with nothing changed, when the settings
   // key does not exist. Options missing from the registry keep their values in memory, except
   // rankedSuggestions: on only for a REG_DWORD of 1, off when missing or anything else.
-  bool Load();
+  [[nodiscard]] bool Load();
   // Adds `entry` to the catalogue in its sorted place and writes its subkey at once, so that other
   // programs reading the registry see it too; the current language stays current. An empty
   // catalogue first gets the English entry it stands for, as the next start would make it. False,
   // and the entry not added, when its subkey cannot be written.
-  bool AddLanguage(std::unique_ptr<LanguageEntry> entry);
+  [[nodiscard]] bool AddLanguage(std::unique_ptr<LanguageEntry> entry);
   // Writes the seven options, `Language` and every entry. True only if all seven options were
   // written; the catalogue is written even when they were not. Deletes nothing.
-  bool Save();
+  [[nodiscard]] bool Save();
 
   DWORD ignoreNumbers = 1;
   DWORD ignoreCaps = 1;

@@ -76,7 +76,7 @@ void LoadFile(HWND list, LPCWSTR path) {
 // Writes every non-empty item, as its characters' low bytes and CR LF, to a new file beside
 // `path` and renames it over `path`. The old file is held without sharing meanwhile, so a spell
 // check reading it makes the save fail rather than lose either side's words.
-bool SaveFile(HWND list, LPCWSTR path) {
+[[nodiscard]] bool SaveFile(HWND list, LPCWSTR path) {
   HANDLE old = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (old == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
     return false;

@@ -19,7 +19,8 @@ namespace {
 constexpr COLORREF kLinkColour = 0xFF2020;
 constexpr COLORREF kVisitedColour = 0x800080;
 
-void OpenMakerSite() { OpenWebLink((WebSiteUrl() + kAboutLinkPath).c_str()); }
+// A link that opens nothing stays quiet: the person sees no browser come up.
+void OpenMakerSite() { static_cast<void>(OpenWebLink((WebSiteUrl() + kAboutLinkPath).c_str())); }
 
 void Open(HWND dialog) {
   InitDialogWithMenuBar(dialog, IDR_ABOUT_MENU_BAR, DialogFit::Keep);

@@ -17,7 +17,7 @@ void ShowAboutBox(HWND owner);
 // Starts the browser named by the classes root's "http" (else "urlfile") open command on `url`;
 // the command is cut at its last blank, which drops the URL's placeholder. True when a browser
 // process was started.
-bool OpenWebLink(LPCWSTR url);
+[[nodiscard]] bool OpenWebLink(LPCWSTR url);
 // Draws button 1006 as an underlined light link: blue, purple while pressed or checked.
 void DrawLinkButton(const DRAWITEMSTRUCT& item);
 

@@ -38,7 +38,7 @@ HotKeyOptions& OptionsOf(HWND dialog) {
 }
 
 // The shortcut's full path; false when the start-up folder is unknown.
-bool ShortcutPath(HWND owner, WCHAR (&path)[kPathCapacity]) {
+[[nodiscard]] bool ShortcutPath(HWND owner, WCHAR (&path)[kPathCapacity]) {
   if (!GetShellFolderPath(owner, CSIDL_STARTUP, path))
     return false;
   return SUCCEEDED(StringCchCatW(path, kPathCapacity, kShortcutName));
@@ -72,7 +72,8 @@ void Confirm(HWND dialog, HotKeyOptions& options) {
         static_cast<WORD>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0) & 0xFFFF);
   options.hideOnStart = IsDlgButtonChecked(dialog, IDC_SHOW_ON_START) != BST_CHECKED;
   options.showMenu = IsDlgButtonChecked(dialog, IDC_SHOW_MENU) == BST_CHECKED;
-  SetStartupShortcut(dialog, IsDlgButtonChecked(dialog, IDC_START_AFTER_RESET) == BST_CHECKED);
+  // A shortcut that cannot be made or removed is not reported; the check box shows the truth next time.
+  static_cast<void>(SetStartupShortcut(dialog, IsDlgButtonChecked(dialog, IDC_START_AFTER_RESET) == BST_CHECKED));
   EndDialog(dialog, IDOK);
 }
 

@@ -21,9 +21,9 @@ bool ShowHotKeyOptions(HotKeyOptions& options, HWND owner);
 bool StartupShortcutExists(HWND owner);
 // Makes the shortcut's existence match `present`: true when it already does or the file was made
 // or deleted; false when the start-up folder is unknown or the change failed.
-bool SetStartupShortcut(HWND owner, bool present);
+[[nodiscard]] bool SetStartupShortcut(HWND owner, bool present);
 // The shell folder's path into `path` (260 units); false, and maybe an empty path, when the shell
 // cannot give it.
-bool GetShellFolderPath(HWND owner, int folder, LPWSTR path);
+[[nodiscard]] bool GetShellFolderPath(HWND owner, int folder, LPWSTR path);
 
 } // namespace verbalyn

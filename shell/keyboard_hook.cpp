@@ -39,7 +39,7 @@ LRESULT KeyboardHookProc(int code, WPARAM message, LPARAM event) {
     if (message == WM_KEYDOWN && !IsDown(VK_UP) && !IsDown(VK_DOWN) && !IsDown(VK_LEFT) &&
         !IsDown(VK_RIGHT)) {
       g_state.selectMode = false;
-      InjectKey(VK_SHIFT, true);
+      InjectKey(VK_SHIFT, KeyDirection::Up);
       return 1;
     }
     return PassOn(code, message, event);
@@ -82,8 +82,8 @@ LRESULT KeyboardHookProc(int code, WPARAM message, LPARAM event) {
   g_state.replayGuardTick = now + REPLAY_GUARD_MS;
   UnhookWindowsHookEx(g_state.hook);
   const WORD key = g_hotKey & 0xFF;
-  InjectKey(key, false);
-  InjectKey(key, true);
+  InjectKey(key, KeyDirection::Down);
+  InjectKey(key, KeyDirection::Up);
   g_state.hook = Install(g_module);
   return PassOn(code, message, event);
 }
@@ -101,12 +101,12 @@ void ResetKeyboardHookState() {
   g_module = nullptr;
 }
 
-void InjectKey(WORD vk, bool up) {
+void InjectKey(WORD vk, KeyDirection direction) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = vk;
   input.ki.wScan = 0;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  input.ki.dwFlags = direction == KeyDirection::Up ? KEYEVENTF_KEYUP : 0;
   input.ki.time = 0;
   input.ki.dwExtraInfo = 0;
   SendInput(1, &input, sizeof(INPUT));
@@ -154,7 +154,7 @@ BOOL SetSelectMode(BOOL on) {
     return 1;
   g_state.selectModePending = on != 0;
   g_state.selectMode = false;
-  InjectKey(VK_SHIFT, on == 0);
+  InjectKey(VK_SHIFT, on != 0 ? KeyDirection::Down : KeyDirection::Up);
   return 1;
 }
 

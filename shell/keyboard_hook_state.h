@@ -30,7 +30,9 @@ WORD CurrentHotKey();
 // Tests: back to the state at load, with no hook and the Action key as hot key.
 void ResetKeyboardHookState();
 
+enum class KeyDirection { Down, Up };
+
 // Sends one synthetic key event into the device's input stream.
-void InjectKey(WORD vk, bool up);
+void InjectKey(WORD vk, KeyDirection direction);
 
 } // namespace verbalyn

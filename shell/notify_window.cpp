@@ -64,7 +64,7 @@ void ShowOptions(HWND notifyWindow) {
   shell.hotKey = options.hotKey;
   shell.hideOnStart = options.hideOnStart;
   shell.showMenu = options.showMenu;
-  SaveShellOptions(); // a failed write keeps the new values for this run
+  static_cast<void>(SaveShellOptions()); // a failed write keeps the new values for this run
   SetHotKey(shell.hotKey);
 }
 

@@ -3,13 +3,13 @@
 
 namespace verbalyn {
 
-bool RegistryKey::Open(LPCWSTR subKey, bool readOnly) {
+bool RegistryKey::Open(LPCWSTR subKey, Access access) {
   if (!root_)
     return false;
   Close();
-  readOnly_ = readOnly;
+  readOnly_ = access == Access::ReadOnly;
   LONG result;
-  if (readOnly)
+  if (readOnly_)
     result = RegOpenKeyExW(root_, subKey, 0, KEY_READ, &key_);
   else
     result = RegCreateKeyExW(root_, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,

@@ -8,18 +8,20 @@ namespace verbalyn {
 
 class RegistryKey {
 public:
+  enum class Access { ReadOnly, ReadWrite };
+
   explicit RegistryKey(HKEY root) : root_(root) {}
   virtual ~RegistryKey() { Close(); }
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
 
-  // Read-only: opens an existing key. Otherwise creates the key when it is missing. False when
-  // the root is null or the key cannot be opened.
-  bool Open(LPCWSTR subKey, bool readOnly);
+  // ReadOnly opens an existing key; ReadWrite creates the key when it is missing. False when the
+  // root is null or the key cannot be opened.
+  [[nodiscard]] bool Open(LPCWSTR subKey, Access access);
   // `fallback` when no key is open or the value is missing; the stored type is not examined.
   DWORD ReadDword(LPCWSTR name, DWORD fallback);
   // False when no key is open, it was opened read-only, or the write fails.
-  bool WriteDword(LPCWSTR name, DWORD value);
+  [[nodiscard]] bool WriteDword(LPCWSTR name, DWORD value);
   void Close();
 
 private:

@@ -12,7 +12,7 @@ ShellOptions& Shell() {
 
 void LoadShellOptions() {
   RegistryKey key(HKEY_LOCAL_MACHINE);
-  if (!key.Open(kShellKeyPath, true))
+  if (!key.Open(kShellKeyPath, RegistryKey::Access::ReadOnly))
     return;
   ShellOptions& options = Shell();
   options.hotKey = static_cast<WORD>(key.ReadDword(u"HotKey", options.hotKey) & 0xFFFF);
@@ -25,7 +25,7 @@ void LoadShellOptions() {
 
 bool SaveShellOptions() {
   RegistryKey key(HKEY_LOCAL_MACHINE);
-  if (!key.Open(kShellKeyPath, false))
+  if (!key.Open(kShellKeyPath, RegistryKey::Access::ReadWrite))
     return false;
   const ShellOptions& options = Shell();
   bool written = key.WriteDword(u"HotKey", options.hotKey);

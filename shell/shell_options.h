@@ -22,6 +22,6 @@ ShellOptions& Shell();
 // hot key of 0 becomes Volume Up (117).
 void LoadShellOptions();
 // Writes all three; false when the key cannot be created or a value cannot be written.
-bool SaveShellOptions();
+[[nodiscard]] bool SaveShellOptions();
 
 } // namespace verbalyn

@@ -98,7 +98,7 @@ TEST_F(DownloadDialogTest, CatalogueAsTheListShowsIt) {
               EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_DICTIONARY_LIST, LB_GETCURSEL, 0, 0), 0);
               EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_DICTIONARY_LIST));
             },
-            ExpectDownloadKey(true), Press(VK_TSOFT2)});
+            ExpectDownloadKey(KeyState::Enabled), Press(VK_TSOFT2)});
     EXPECT_EQ(Show(), IDCANCEL);
     EXPECT_TRUE(DocumentsFiles().empty()); // the catalogue is deleted once read
   }
@@ -144,7 +144,7 @@ TEST_F(DownloadDialogTest, ADictionaryComesWithItsProgressAndGoesToTheShell) {
 TEST_F(DownloadDialogTest, FiveFullReadsShowOneTextAndARefusingShellAsksForAManualInstall) {
   ServeCatalogue("dictlist\nFive,10240,five.vld\n");
   ServeFile("five.vld", std::string(2048 * 5, 'v'));
-  OpenFilesWithShell(false);
+  OpenFilesWithShell(ShellAnswer::Refuses);
   Answer(u"Please install", IDOK);
   Script(IDD_DOWNLOAD_DICTIONARIES, {WaitForTransfer(), WatchProgress(), Press(VK_TSOFT1), WaitForTransfer(),
                                      ExpectStatus(u"Download complete"), Press(VK_TSOFT2)});
@@ -162,11 +162,11 @@ TEST_F(DownloadDialogTest, CancelDuringATransferLeavesNoFileAndDownloadWhileBusy
   server_.HoldAfter(FolderTarget("big.vld"), 2048 * 3);
   Script(IDD_DOWNLOAD_DICTIONARIES,
          {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(),
-          ExpectStatus(u"Downloading file..."), ExpectDownloadKey(false),
+          ExpectStatus(u"Downloading file..."), ExpectDownloadKey(KeyState::Disabled),
           // The grayed soft key and the Action key in the list alike.
           Press(VK_TSOFT1), Press(VK_RETURN), Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."),
           Release(), WaitForTransfer(), ExpectStatus(u"Download canceled"), ExpectHint(u""),
-          ExpectDownloadKey(true), ExpectFileAbsent(DataDirectory(), "big.vld"), Press(VK_TSOFT2)});
+          ExpectDownloadKey(KeyState::Enabled), ExpectFileAbsent(DataDirectory(), "big.vld"), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
   EXPECT_EQ(Requests("big.vld"), 1u);
   EXPECT_TRUE(opened_.empty());
@@ -180,7 +180,7 @@ TEST_F(DownloadDialogTest, CancelWhileTheUrlOpensLeavesNoFile) {
   Script(IDD_DOWNLOAD_DICTIONARIES, {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(),
                                      Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."), Release(),
                                      WaitForTransfer(), ExpectStatus(u"Download canceled"),
-                                     ExpectDownloadKey(true), ExpectFileAbsent(DataDirectory(), "big.vld"),
+                                     ExpectDownloadKey(KeyState::Enabled), ExpectFileAbsent(DataDirectory(), "big.vld"),
                                      // After an ended download another can start: this one comes whole.
                                      Press(VK_TSOFT1), WaitForTransfer()});
   EXPECT_EQ(Show(), IDOK);

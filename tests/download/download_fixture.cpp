@@ -29,7 +29,7 @@ DownloadTest::DownloadTest() {
     ::unsetenv(name);
   StoreAddress(u"DownloadServerUrl", server_.Url(""));
   OpenApplication(u"");
-  OpenFilesWithShell(true);
+  OpenFilesWithShell(ShellAnswer::Takes);
 }
 
 DownloadTest::~DownloadTest() { g_progress = nullptr; }
@@ -57,7 +57,8 @@ void DownloadTest::SetLanguages(const std::vector<std::u16string>& names) {
   settings_.currentIndex = 0;
 }
 
-void DownloadTest::OpenFilesWithShell(bool taken) {
+void DownloadTest::OpenFilesWithShell(ShellAnswer answer) {
+  const bool taken = answer == ShellAnswer::Takes;
   device::SetFileOpener([this, taken](const std::u16string& path) {
     opened_.push_back(path);
     return taken;
@@ -84,8 +85,8 @@ DialogScriptTest::Step DownloadTest::ExpectHint(std::u16string text) {
   };
 }
 
-DialogScriptTest::Step DownloadTest::ExpectDownloadKey(bool enabled) {
-  return [enabled](HWND dialog) {
+DialogScriptTest::Step DownloadTest::ExpectDownloadKey(KeyState state) {
+  return [enabled = state == KeyState::Enabled](HWND dialog) {
     TBBUTTONINFO info{};
     info.cbSize = sizeof info;
     info.dwMask = TBIF_STATE;

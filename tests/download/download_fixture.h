@@ -33,8 +33,9 @@ protected:
   void ServeCatalogue(std::string text) { ServeFile("dictionaries.txt", std::move(text)); }
   // The languages of `settings_`, which count as installed.
   void SetLanguages(const std::vector<std::u16string>& names);
-  // Files handed to the shell are recorded in `opened_` and taken (`taken` true) or refused.
-  void OpenFilesWithShell(bool taken);
+  // Files handed to the shell are recorded in `opened_` and taken or refused.
+  enum class ShellAnswer { Takes, Refuses };
+  void OpenFilesWithShell(ShellAnswer answer);
 
   INT_PTR Show() { return ShowDownloadDialog(settings_, app_); }
 
@@ -42,7 +43,8 @@ protected:
   static Step WaitForTransfer();
   static Step ExpectStatus(std::u16string text);
   static Step ExpectHint(std::u16string text);
-  static Step ExpectDownloadKey(bool enabled);
+  enum class KeyState { Enabled, Disabled };
+  static Step ExpectDownloadKey(KeyState state);
   static Step ExpectItems(std::vector<std::u16string> items);
   // From then on every text set in the progress control goes to `progress_`.
   Step WatchProgress();

@@ -26,7 +26,7 @@ const char *Reason(int status) {
 }
 
 // False when the client went away.
-bool SendAll(int client, const char *data, std::size_t size) {
+[[nodiscard]] bool SendAll(int client, const char *data, std::size_t size) {
   std::size_t sent = 0;
   while (sent < size) {
     const ssize_t n = ::send(client, data + sent, std::min<std::size_t>(size - sent, 65536), MSG_NOSIGNAL);
@@ -189,7 +189,8 @@ void LocalHttpServer::Handle(int client) {
   if (answer.holdAfter == kNoHold)
     return;
   WaitAtLatch();
-  SendAll(client, answer.body.data() + first, answer.body.size() - first);
+  // The client may have hung up meanwhile; the test judges what it received.
+  static_cast<void>(SendAll(client, answer.body.data() + first, answer.body.size() - first));
 }
 
 } // namespace verbalyn::testing

@@ -58,6 +58,20 @@ TEST_F(ShellTest, StartupFolderThroughItemListsAndShortcutsInIt) {
   EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, documents, 0x99, FALSE));
 }
 
+TEST_F(ShellTest, ShortcutIsNotMadeForATargetTheHostCannotName) {
+  WCHAR folder[260];
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_STARTUP, FALSE));
+  std::u16string shortcut = std::u16string(folder) + u"\\Broken.lnk";
+  WCHAR unpaired[] = {u'/', u'a', 0xD800, u'b', 0}, empty[] = u"";
+  for (LPWSTR target : {unpaired, empty}) {
+    EXPECT_FALSE(SHCreateShortcut(shortcut.data(), target));
+    EXPECT_FALSE(std::filesystem::exists(DataDirectory().File("Startup/Broken.lnk")));
+  }
+  // The folder takes shortcuts: only the target made them fail.
+  WCHAR target[] = u"/bin/true";
+  EXPECT_TRUE(SHCreateShortcut(shortcut.data(), target));
+}
+
 TEST_F(ShellTest, ProcessGetsTheCommandLineAsItsArguments) {
   const std::string script = DataDirectory().File("browser.sh");
   const std::string out = DataDirectory().File("args.txt");

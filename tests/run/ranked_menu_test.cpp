@@ -29,7 +29,8 @@ protected:
 
   // What the engine answers for `word` on the run's dictionaries and options: the ranked call's
   // list, or the generator's first six distinct suggestions.
-  std::vector<std::string> Reference(const std::string& word, bool ranked) {
+  enum class Order { Generated, Ranked };
+  std::vector<std::string> Reference(const std::string& word, Order order) {
     const SpellRun run(settings_, app_);
     void* engine = nullptr;
     EXPECT_EQ(SC_SpellInit(&engine), SC_OK);
@@ -37,7 +38,7 @@ protected:
     EXPECT_EQ(SC_SpellOpenMdr(engine, run.mainDictPath.c_str()), SC_OK);
     SC_SpellOpenUdr(engine, run.userDictPath.c_str());
     std::vector<std::string> list;
-    if (ranked) {
+    if (order == Order::Ranked) {
       char buffer[kMaxSuggestions * 260] = {};
       const int count = SC_SpellSuggestRanked(engine, word.c_str(), buffer, static_cast<int>(sizeof buffer),
                                               kMaxSuggestions);
@@ -99,21 +100,22 @@ TEST_F(RankedMenuTest, TheMenuShowsTheListOfTheChosenSource) {
   };
   for (const Case& c : cases) {
     UseMainDictionary(c.dictionary);
-    for (const bool ranked : {false, true}) {
+    for (const Order order : {Order::Generated, Order::Ranked}) {
+      const bool ranked = order == Order::Ranked;
       SCOPED_TRACE(std::string(c.word) + " in " + c.dictionary + (ranked ? ", ranked" : ", generated"));
       settings_.rankedSuggestions = ranked ? 1 : 0;
-      const std::vector<std::string> expected = Reference(c.word, ranked);
+      const std::vector<std::string> expected = Reference(c.word, order);
       EXPECT_GE(expected.size(), c.fewest);
       EXPECT_EQ(MenuOf(c.word), Menu(c.word, expected));
     }
   }
-  EXPECT_TRUE(Reference("xqzvxqzv", true).empty());
+  EXPECT_TRUE(Reference("xqzvxqzv", Order::Ranked).empty());
 }
 
 TEST_F(RankedMenuTest, TheFirstRankedSuggestionReplacesTheWord) {
   UseMainDictionary("many.vld");
   settings_.rankedSuggestions = 1;
-  const std::vector<std::string> ranked = Reference("zat", true);
+  const std::vector<std::string> ranked = Reference("zat", Order::Ranked);
   ASSERT_FALSE(ranked.empty());
   OpenApplication(u"hello zat hello");
   SendMessageW(edit_, EM_SETSEL, 0, 0);

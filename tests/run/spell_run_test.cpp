@@ -18,12 +18,14 @@ using Repeat = device::ScriptedOperator::Repeat;
 
 class SpellRunTest : public testing::RunTest {
 protected:
-  // Runs a check of edit_ as SpellUI_SpellCheck does, without its "completed" message.
-  int Check(bool finish = true) {
+  // Runs a check of edit_ as SpellUI_SpellCheck does, without its "completed" message; with
+  // Finish::Skip the selection stays where the run left it.
+  enum class Finish { Run, Skip };
+  int Check(Finish finish = Finish::Run) {
     SpellRun run(settings_, app_);
     const int result = run.Run(edit_);
     cancelled_ = run.cancelled;
-    if (finish && !run.cancelled)
+    if (finish == Finish::Run && !run.cancelled)
       run.Finish(edit_);
     return result;
   }
@@ -263,7 +265,7 @@ TEST_F(SpellRunTest, InkControlShiftedAgainstItsTextIsResynchronised) {
     menus_.clear();
     ChooseNext("world");
     ChooseNext("cat");
-    EXPECT_EQ(Check(false), 1);
+    EXPECT_EQ(Check(Finish::Skip), 1);
     EXPECT_EQ(Text(edit_), u"hello world see cat");
     EXPECT_EQ(menus_.size(), 2u);
     DestroyWindow(app_);

@@ -329,8 +329,8 @@ TEST_F(SpellSettingsTest, FailedWriteDuringSaveSkipsTheRestOfTheOptionsButNotThe
   settings.ignoreRoman = 1;
   settings.showMainDlg = 0;
   settings.rankedSuggestions = 1;
-  CopyWhole(settings.currentLanguage, kLanguageNameCapacity, u"english");
-  CopyWhole(settings.languages[0]->mainDictionaryPath, kPathCapacity, u"/d/new.vld");
+  ASSERT_TRUE(CopyWhole(settings.currentLanguage, kLanguageNameCapacity, u"english"));
+  ASSERT_TRUE(CopyWhole(settings.languages[0]->mainDictionaryPath, kPathCapacity, u"/d/new.vld"));
   device::SetRegistryWriteFault([](std::u16string_view name) { return name == u"IgnoreCaps"; });
   EXPECT_FALSE(settings.Save());
   device::SetRegistryWriteFault({});
@@ -351,7 +351,7 @@ TEST_F(SpellSettingsTest, FailedWriteDuringSaveSkipsTheRestOfTheOptionsButNotThe
 TEST_F(SpellSettingsTest, LoadAgainRebuildsTheCatalogueFromTheRegistry) {
   AddLanguage(u"en", u"English", u"/d/en.vld");
   SpellSettings settings(kExecutable);
-  CopyWhole(settings.MainDictionaryPath(), kPathCapacity, u"/d/unsaved.vld");
+  ASSERT_TRUE(CopyWhole(settings.MainDictionaryPath(), kPathCapacity, u"/d/unsaved.vld"));
   SetDword(u"IgnoreRoman", 1);
   AddLanguage(u"fr", u"French", u"/d/fr.vld");
   EXPECT_TRUE(settings.Load());

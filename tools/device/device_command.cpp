@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsage = "usage: verbalyn device [--port N] [--data DIR]\n";
 constexpr int kDefaultPort = 8080;
 
-bool ParsePort(const std::string& text, int& port) {
+[[nodiscard]] bool ParsePort(const std::string& text, int& port) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
   port = std::stoi(text);

@@ -50,7 +50,7 @@ bool IsFromOwnPage(const httplib::Request& request, int port) {
 }
 
 // The fields of a posted form; false (with the answer given) when the body is not one.
-bool FormOf(const httplib::Request& request, httplib::Response& response, FormFields& fields) {
+[[nodiscard]] bool FormOf(const httplib::Request& request, httplib::Response& response, FormFields& fields) {
   const std::string type = request.get_header_value("Content-Type");
   if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
     Refuse(response, "the body must be a form (application/x-www-form-urlencoded)");

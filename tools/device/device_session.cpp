@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 // How long the program has to end when the device is switched off.
 constexpr auto kProgramPatience = std::chrono::seconds(5);
 
-bool WriteDownloadServer(int port) {
+[[nodiscard]] bool WriteDownloadServer(int port) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kShellKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                       nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -59,7 +59,8 @@ std::string ProgramPath(const std::string& dataDirectory) {
 
 DeviceSession::DeviceSession(DeviceSetup setup) : setup_(std::move(setup)) {}
 
-DeviceSession::~DeviceSession() { Stop(); }
+// A session the command stopped has nothing left to stop; a program still running is left behind.
+DeviceSession::~DeviceSession() { static_cast<void>(Stop()); }
 
 // The program finds its English dictionary beside itself, as on the phone, and the classes root
 // names no browser: the About box's link opens nothing on the host.

@@ -34,14 +34,14 @@ public:
 
   // Makes the device and starts everything on it; false with `error` when a step fails (then
   // nothing keeps running).
-  bool Start(std::string& error);
+  [[nodiscard]] bool Start(std::string& error);
   int Port() const { return port_; }
   // Ends the program (as its own Exit would), the notes application and the server. False when
   // the program did not end in time: the process should then end without waiting for it.
-  bool Stop();
+  [[nodiscard]] bool Stop();
 
 private:
-  bool PrepareDataDirectory(std::string& error);
+  [[nodiscard]] bool PrepareDataDirectory(std::string& error);
   void RunProgram();
 
   DeviceSetup setup_;

@@ -33,6 +33,6 @@ private:
 };
 
 // The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 
 } // namespace verbalyn::tools

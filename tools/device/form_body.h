@@ -14,6 +14,6 @@ using FormFields = std::map<std::string, std::u16string>;
 // Reads `body` as name=value pairs joined by '&', with '+' for a blank and %XX escapes. False (and
 // `fields` empty) for anything else: an empty body, a pair without '=', an empty or repeated name,
 // a name outside a-z, a bad escape, or a value that is not UTF-8.
-bool ParseFormBody(std::string_view body, FormFields& fields);
+[[nodiscard]] bool ParseFormBody(std::string_view body, FormFields& fields);
 
 } // namespace verbalyn::tools

@@ -21,7 +21,7 @@ public:
 
   // Opens the window in the foreground with the focus in its text; false when the device could
   // not make it.
-  bool Start();
+  [[nodiscard]] bool Start();
   // Closes the window and waits for the application's thread to end.
   void Stop();
 

@@ -30,7 +30,7 @@ tools::Speller& SpellerOf(EnchantDict* me) { return static_cast<DictionaryState*
 
 // Enchant gives UTF-8 with a length; the engine reads ISO 8859-1. False for a word that ISO
 // 8859-1 cannot hold (or that is no valid UTF-8): no dictionary of ours can know it.
-bool ToEngineWord(const char* word, std::size_t length, std::string& latin1) {
+[[nodiscard]] bool ToEngineWord(const char* word, std::size_t length, std::string& latin1) {
   return word != nullptr && tools::Utf8ToLatin1(std::string_view(word, length), latin1);
 }
 

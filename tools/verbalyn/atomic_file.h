@@ -10,6 +10,7 @@ namespace verbalyn::tools {
 // Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`.
 // On any failure the old file (if any) stays as it was, the new one is removed, and `error`
 // says what went wrong.
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                       std::string& error);
 
 } // namespace verbalyn::tools

@@ -18,7 +18,7 @@ struct CheckOptions {
 };
 
 // The value of --suggestions: "ranked" or "fixed" (the generator's order). False for another.
-bool ParseSuggestionOrder(const std::string& name, bool& ranked);
+[[nodiscard]] bool ParseSuggestionOrder(const std::string& name, bool& ranked);
 
 // The version the banner and --version give.
 const char* VerbalynVersion();
@@ -30,7 +30,7 @@ std::string ProgramDirectory();
 // (`-d NAME` without a slash looks beside the program for NAME.vld), the user dictionary (used
 // once it exists or a word is added) and the four ignore options, which --ignore-X and
 // --no-ignore-X override. --suggestions ranked|fixed chooses the order of suggestions.
-bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults, CheckOptions& options,
-                       std::string& error);
+[[nodiscard]] bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults,
+                                     CheckOptions& options, std::string& error);
 
 } // namespace verbalyn::tools

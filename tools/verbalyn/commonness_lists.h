@@ -20,7 +20,7 @@ public:
 
   // Adds the words of the UTF-8 list at `path` at `level`; words ISO 8859-1 cannot hold are
   // left out, as no dictionary holds them. False with `error` set when it cannot be read.
-  bool Add(const std::string& path, unsigned level, std::string& error);
+  [[nodiscard]] bool Add(const std::string& path, unsigned level, std::string& error);
 
   // The level of a stored word: the smallest of the lists that hold it as it is, else of those
   // that hold it in another letter case; 0 when none does.
@@ -28,7 +28,7 @@ public:
 
   // The level of every word of `dictionary`, in word-number order. False when the walk finds
   // the dictionary damaged.
-  bool LevelsOf(const MainDictionary& dictionary, std::vector<std::uint8_t>& levels) const;
+  [[nodiscard]] bool LevelsOf(const MainDictionary& dictionary, std::vector<std::uint8_t>& levels) const;
 
 private:
   static void Keep(std::unordered_map<std::string, std::uint8_t>& into, const std::string& word, unsigned level);

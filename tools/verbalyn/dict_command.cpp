@@ -52,7 +52,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& problem) {
+[[nodiscard]] bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& problem) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& into) {
@@ -113,7 +113,7 @@ std::string ForOutput(const std::string& word, WordListEncoding encoding) {
   return encoding == WordListEncoding::Utf8 ? Latin1ToUtf8(word) : word;
 }
 
-bool ReadList(const std::string& path, WordListEncoding encoding, WordListFile& list) {
+[[nodiscard]] bool ReadList(const std::string& path, WordListEncoding encoding, WordListFile& list) {
   std::string error;
   if (!ReadWordListFile(path, encoding, list, error)) {
     Fail(error);
@@ -129,7 +129,8 @@ bool ReadList(const std::string& path, WordListEncoding encoding, WordListFile& 
   return true;
 }
 
-bool SortedWords(const MainDictionary& dictionary, const std::string& path, std::vector<std::string>& words) {
+[[nodiscard]] bool SortedWords(const MainDictionary& dictionary, const std::string& path,
+                               std::vector<std::string>& words) {
   words.clear();
   if (!ForEachWord(dictionary, [&](std::string_view word) { words.emplace_back(word); })) {
     Fail("dictionary '" + path + "' is damaged");
@@ -141,8 +142,8 @@ bool SortedWords(const MainDictionary& dictionary, const std::string& path, std:
 }
 
 // The levels the lists give the words of `image`, in word-number order.
-bool CommonnessLevels(const CommonnessLists& lists, const std::vector<std::uint8_t>& image,
-                      std::vector<std::uint8_t>& levels) {
+[[nodiscard]] bool CommonnessLevels(const CommonnessLists& lists, const std::vector<std::uint8_t>& image,
+                                    std::vector<std::uint8_t>& levels) {
   MainDictionary built(u"built.vld");
   auto block = std::make_unique<std::uint8_t[]>(image.size());
   std::copy(image.begin(), image.end(), block.get());
@@ -151,8 +152,8 @@ bool CommonnessLevels(const CommonnessLists& lists, const std::vector<std::uint8
 
 // Every word with its level from the side file, in byte order. False, with the side file's state
 // told, when it cannot be used.
-bool WordsWithLevels(const MainDictionary& dictionary, const std::string& path,
-                     std::vector<std::pair<std::string, unsigned>>& entries) {
+[[nodiscard]] bool WordsWithLevels(const MainDictionary& dictionary, const std::string& path,
+                                   std::vector<std::pair<std::string, unsigned>>& entries) {
   std::vector<std::string> numbered;
   if (!ForEachWord(dictionary, [&](std::string_view word) { numbered.emplace_back(word); })) {
     Fail("dictionary '" + path + "' is damaged");

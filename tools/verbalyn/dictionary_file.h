@@ -11,6 +11,6 @@ namespace verbalyn::tools {
 
 // Null, with `error` set ("cannot open dictionary 'x': ..."), when the file is missing,
 // unreadable or damaged beyond loading.
-std::unique_ptr<MainDictionary> OpenMainDictionary(const std::string& path, std::string& error);
+[[nodiscard]] std::unique_ptr<MainDictionary> OpenMainDictionary(const std::string& path, std::string& error);
 
 } // namespace verbalyn::tools

@@ -8,7 +8,7 @@ namespace verbalyn::tools {
 
 // The checks before a dictionary is handed to the engine: the file exists and its path fits
 // the engine's paths. False with the message OpenMainDictionary would give.
-bool CheckMainDictionaryPath(const std::string& path, std::string& error);
+[[nodiscard]] bool CheckMainDictionaryPath(const std::string& path, std::string& error);
 // The message for a dictionary the engine refused.
 std::string UnloadableDictionaryMessage(const std::string& path);
 

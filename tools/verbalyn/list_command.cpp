@@ -22,11 +22,14 @@ class Lister {
 public:
   explicit Lister(Speller& speller) : speller_(speller) {}
 
-  // Checks what can be checked of `text` now and keeps the unfinished token for later; words
-  // go out in `encoding`.
-  void Feed(std::string& text, bool atEnd, TextEncoding encoding) {
+  // Whether more text follows what has been read.
+  enum class Input { Continues, Ended };
+
+  // Checks what can be checked of `text` now and, while the input continues, keeps the
+  // unfinished token for later; words go out in `encoding`.
+  void Feed(std::string& text, Input input, TextEncoding encoding) {
     std::size_t cut = text.size();
-    if (!atEnd) {
+    if (input == Input::Continues) {
       while (cut > 0 && !EndsToken(static_cast<unsigned char>(text[cut - 1])))
         --cut;
       if (cut == 0 && text.size() < kMaxPending)
@@ -52,7 +55,7 @@ private:
   std::size_t found_ = 0;
 };
 
-bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {
+[[nodiscard]] bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {
   EngineTextDecoder decoder(encoding);
   std::string text;
   char block[kBlockSize];
@@ -60,13 +63,13 @@ bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {
     const std::size_t n = std::fread(block, 1, sizeof block, file);
     if (n > 0) {
       decoder.Decode(std::string_view(block, n), text);
-      lister.Feed(text, false, decoder.Resolved());
+      lister.Feed(text, Lister::Input::Continues, decoder.Resolved());
     }
     if (n < sizeof block) {
       if (std::ferror(file))
         return false;
       decoder.Finish(text);
-      lister.Feed(text, true, decoder.Resolved());
+      lister.Feed(text, Lister::Input::Ended, decoder.Resolved());
       return true;
     }
   }

@@ -47,21 +47,23 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
       line.pop_back();
     const char command = line.empty() ? 0 : line[0];
     const std::string argument = line.size() > 1 ? ToEngineText(line.substr(1), options.encoding) : "";
+    // The protocol answers no command, so an add or a save that fails goes untold (a failed save
+    // is tried again when the engine closes): a line of ours would be read as the next answer.
     switch (command) {
     case '*': // add to the user dictionary
       if (!argument.empty())
-        speller.AddToUserDictionary(argument);
+        static_cast<void>(speller.AddToUserDictionary(argument));
       continue;
     case '&': // add in lower case
       if (!argument.empty())
-        speller.AddToUserDictionary(LowerAscii(argument));
+        static_cast<void>(speller.AddToUserDictionary(LowerAscii(argument)));
       continue;
     case '@': // accept for this session
       if (!argument.empty())
         speller.Ignore(argument);
       continue;
     case '#':
-      speller.SaveUserDictionary();
+      static_cast<void>(speller.SaveUserDictionary());
       continue;
     case '!':
       terse = true;

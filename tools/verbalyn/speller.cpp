@@ -161,8 +161,9 @@ std::vector<std::string> Speller::SuggestRanked(const char* word) {
 }
 
 bool Speller::AddToUserDictionary(std::string_view word) {
+  // A path that cannot be bound keeps the word for this session only: SaveUserDictionary then fails.
   if (!options_.userDictionaryPath.empty())
-    BindUserDictionary();
+    static_cast<void>(BindUserDictionary());
   const std::string copy(word);
   return SC_SpellAddUdr(handle_, reinterpret_cast<const unsigned char*>(copy.c_str())) == SC_OK;
 }

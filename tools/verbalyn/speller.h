@@ -35,7 +35,7 @@ public:
 
   // Opens the engine with the main dictionary (and the user dictionary when asked). False with
   // a message naming the cause when the dictionary is missing or damaged, or memory runs out.
-  bool Open(const SpellerOptions& options, std::string& error);
+  [[nodiscard]] bool Open(const SpellerOptions& options, std::string& error);
 
   // Calls `found` for every misspelling of `text` (ISO 8859-1, any length), in order. Texts
   // longer than the engine's 16-bit offsets reach it in pieces cut between tokens.
@@ -45,16 +45,16 @@ public:
   std::vector<std::string> Suggest(std::string_view word);
 
   // The user dictionary and the skip list of the session.
-  bool AddToUserDictionary(std::string_view word);
+  [[nodiscard]] bool AddToUserDictionary(std::string_view word);
   void Ignore(std::string_view word);
   // Writes the user dictionary now; false when there is none or writing failed.
-  bool SaveUserDictionary();
+  [[nodiscard]] bool SaveUserDictionary();
 
 private:
   // Checks one piece of at most 65,535 characters, NUL-terminated in `piece_`.
   void CheckPiece(std::size_t base, std::vector<Misspelling>& out);
-  bool Reopen(std::string& error);
-  bool BindUserDictionary();
+  [[nodiscard]] bool Reopen(std::string& error);
+  [[nodiscard]] bool BindUserDictionary();
   std::vector<std::string> SuggestRanked(const char* word);
 
   void* handle_ = nullptr;

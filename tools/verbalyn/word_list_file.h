@@ -18,6 +18,7 @@ struct WordListFile {
 // hold (or that hold a NUL, or are longer than a dictionary word may be) are skipped and
 // counted, the first few kept in `skipped`. Returns false with `error` set when the file cannot
 // be read.
-bool ReadWordListFile(const std::string& path, WordListEncoding encoding, WordListFile& list, std::string& error);
+[[nodiscard]] bool ReadWordListFile(const std::string& path, WordListEncoding encoding, WordListFile& list,
+                                    std::string& error);
 
 } // namespace verbalyn::tools
