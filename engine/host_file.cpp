@@ -1,4 +1,4 @@
-// POSIX files for the engine: open with an advisory lock, size, read, write.
+// POSIX files for the engine: open with an advisory lock, size, read.
 #include "engine/host_file.h"
 
 #include <cerrno>
@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include <utility>
 
-#include "engine/file_fault_seam.h"
 #include "engine/host_path.h"
 
 namespace verbalyn {
@@ -102,28 +101,6 @@ long HostFile::ReadUpTo(std::span<std::uint8_t> buffer) {
     buffer = buffer.subspan(static_cast<std::size_t>(n));
   }
   return total;
-}
-
-bool HostFile::Write(std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0 || FileStepFails(FileStep::Write))
-    return false;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool HostFile::Sync() { return fd_ >= 0 && !FileStepFails(FileStep::Sync) && ::fsync(fd_) == 0; }
-
-bool HostFile::Close() {
-  if (fd_ < 0)
-    return false;
-  return ::close(std::exchange(fd_, -1)) == 0;
 }
 
 bool HostFile::Permissions(std::uint32_t& mode, std::uint32_t& owner, std::uint32_t& group) const {

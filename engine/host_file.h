@@ -31,8 +31,6 @@ public:
   // opened or created, it is no regular file, or someone else holds the lock. The lock is taken
   // on the file the path names once it is held, never on one a saver has just renamed away.
   [[nodiscard]] static HostFile OpenForUpdate(const char16_t* path);
-  // Takes ownership of an open descriptor.
-  static HostFile FromDescriptor(int fd) { return HostFile(fd); }
 
   bool IsOpen() const { return fd_ >= 0; }
   // Size of the open file; fails when the host cannot tell.
@@ -43,12 +41,6 @@ public:
   [[nodiscard]] long ReadSome(std::span<std::uint8_t> buffer);
   // Reads until `buffer` is full or the file ends; answers the bytes read, or -1 on an error.
   [[nodiscard]] long ReadUpTo(std::span<std::uint8_t> buffer);
-  // Writes all of `bytes` at the current position; fails on any error, a short write included.
-  [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes);
-  // Forces the written content to the disk.
-  [[nodiscard]] bool Sync();
-  // Closes now and tells whether the host reported the close as clean.
-  [[nodiscard]] bool Close();
   // Permission bits and owner of the open file.
   [[nodiscard]] bool Permissions(std::uint32_t& mode, std::uint32_t& owner, std::uint32_t& group) const;
   int Descriptor() const { return fd_; }

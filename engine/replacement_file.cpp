@@ -1,74 +1,30 @@
-// Atomic replacement of a file on POSIX hosts: mkstemp beside the target, fsync, rename.
+// The engine's buffered replacement of a file, over the support library's atomic one.
 #include "engine/replacement_file.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "engine/file_fault_seam.h"
+#include "engine/host_path.h"
 
 namespace verbalyn {
 
-namespace {
-// A short fixed name keeps the temporary file inside the host's name limit whatever the
-// target is called; the leading dot keeps it out of plain directory listings.
-constexpr char kTemporaryName[] = ".verbalyn-save-XXXXXX";
-} // namespace
-
 ReplacementFile::ReplacementFile(const char16_t* path, const HostFile& original) {
-  std::uint32_t mode = 0, owner = 0, group = 0;
-  if (!original.Permissions(mode, owner, group) || !ToHostPath(path, target_))
-    return;
-  const char* lastSeparator = std::strrchr(target_.bytes, '/');
-  directoryLength_ = lastSeparator ? static_cast<std::size_t>(lastSeparator - target_.bytes) : 0;
-  std::size_t prefix = lastSeparator ? directoryLength_ + 1 : 0;
-  std::memcpy(temporary_, target_.bytes, prefix);
-  std::memcpy(temporary_ + prefix, kTemporaryName, sizeof kTemporaryName);
-  if (FileStepFails(FileStep::CreateTemporary)) {
-    temporary_[0] = 0;
-    return;
-  }
-  const int fd = ::mkostemp(temporary_, O_CLOEXEC);
-  if (fd < 0) {
-    temporary_[0] = 0;
-    return;
-  }
-  file_ = HostFile::FromDescriptor(fd);
-  if (::fchmod(fd, mode) != 0) {
-    Discard();
-    return;
-  }
-  // Only a privileged saver can hand the file to its owner; anyone else owns both files anyway.
-  if (::fchown(fd, owner, group) != 0) {
-  }
-}
-
-ReplacementFile::~ReplacementFile() {
-  if (!committed_)
-    Discard();
-}
-
-void ReplacementFile::Discard() {
-  static_cast<void>(file_.Close()); // the file is removed: how it closed no longer matters
-  if (temporary_[0] != 0)
-    ::unlink(temporary_);
-  temporary_[0] = 0;
-  failed_ = true;
+  support::FileOwnership ownership;
+  HostPath target;
+  if (original.Permissions(ownership.mode, ownership.owner, ownership.group) && ToHostPath(path, target))
+    file_.emplace(target.c_str(), ownership);
 }
 
 bool ReplacementFile::Flush() {
-  if (buffered_ != 0 && !failed_ && !file_.Write({buffer_, buffered_}))
-    failed_ = true;
+  if (!IsOpen())
+    return false;
+  const bool written = buffered_ == 0 || file_->Write({buffer_, buffered_});
   buffered_ = 0;
-  return !failed_;
+  return written;
 }
 
 bool ReplacementFile::Append(std::span<const std::uint8_t> bytes) {
-  if (failed_ || !file_.IsOpen())
+  if (!IsOpen())
     return false;
   while (!bytes.empty()) {
     if (buffered_ == sizeof buffer_ && !Flush())
@@ -81,32 +37,6 @@ bool ReplacementFile::Append(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-bool ReplacementFile::Commit() {
-  if (committed_ || failed_ || !file_.IsOpen())
-    return false;
-  if (!Flush() || !file_.Sync() || !file_.Close()) {
-    Discard();
-    return false;
-  }
-  if (FileStepFails(FileStep::Rename) || ::rename(temporary_, target_.bytes) != 0) {
-    Discard();
-    return false;
-  }
-  committed_ = true;
-  // Make the rename itself durable. It has happened, so a failure here changes nothing of the
-  // outcome.
-  char directory[sizeof(HostPath::bytes)] = ".";
-  if (directoryLength_ != 0 || target_.bytes[0] == '/') {
-    const std::size_t length = directoryLength_ != 0 ? directoryLength_ : 1;
-    std::memcpy(directory, target_.bytes, length);
-    directory[length] = 0;
-  }
-  const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    HostFile holder = HostFile::FromDescriptor(fd);
-    ::fsync(fd);
-  }
-  return true;
-}
+bool ReplacementFile::Commit() { return Flush() && file_->Commit(); }
 
 } // namespace verbalyn

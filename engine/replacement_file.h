@@ -4,25 +4,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "engine/host_file.h"
-#include "engine/host_path.h"
+#include "support/atomic_file.h"
 
 namespace verbalyn {
 
+// The engine's side of support::AtomicFile: UTF-16 paths, the original's bits and owner taken
+// from the file the engine holds locked, and a buffer so that a list goes out in few writes.
 class ReplacementFile {
 public:
   // Creates an empty temporary file in the directory of `path`, with the permission bits and, as
   // far as the host allows, the owner of `original` (the open file at `path`). IsOpen tells
   // whether that worked.
   ReplacementFile(const char16_t* path, const HostFile& original);
-  // Removes the temporary file unless Commit succeeded.
-  ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  bool IsOpen() const { return file_.IsOpen(); }
+  // False also once anything has failed; the temporary file is then gone. Destruction removes
+  // it unless Commit succeeded.
+  bool IsOpen() const { return file_ && file_->IsOpen(); }
   // Buffers `bytes`, writing out full buffers; fails once any write has failed.
   [[nodiscard]] bool Append(std::span<const std::uint8_t> bytes);
   // Writes what is buffered, forces it to the disk and renames the temporary file over `path`.
@@ -31,14 +34,8 @@ public:
 
 private:
   [[nodiscard]] bool Flush();
-  void Discard();
 
-  HostFile file_;
-  bool failed_ = false;
-  bool committed_ = false;
-  HostPath target_;
-  char temporary_[sizeof(HostPath::bytes) + 32] = {};
-  std::size_t directoryLength_ = 0; // bytes of target_ before its last separator, 0 if none
+  std::optional<support::AtomicFile> file_;
   std::size_t buffered_ = 0;
   std::uint8_t buffer_[4096] = {};
 };

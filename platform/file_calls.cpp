@@ -16,6 +16,9 @@
 #include "platform/file_api.h"
 #include "platform/kernel_objects.h"
 #include "platform/window_api.h"
+#include "support/utf_codec.h"
+
+namespace support = verbalyn::support;
 
 using verbalyn::device::Kernel;
 using verbalyn::device::KernelObject;
@@ -67,7 +70,7 @@ void Fill(WIN32_FIND_DATAW &data, const std::string &name, const struct stat &in
   const auto size = static_cast<unsigned long long>(info.st_size);
   data.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFF);
   data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
-  verbalyn::device::CopyText(verbalyn::device::FromHostPath(name), data.cFileName, 260);
+  verbalyn::device::CopyText(*support::Utf8ToUtf16(name, support::Malformed::Replace), data.cFileName, 260);
 }
 
 } // namespace

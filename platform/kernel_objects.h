@@ -56,8 +56,5 @@ KernelObjects &Kernel();
 // A device path (UTF-16, either separator) as the host's UTF-8 path with '/' separators. False
 // for a null or empty path or one with an unpaired surrogate.
 [[nodiscard]] bool ToHostPath(LPCWSTR path, std::string &out);
-std::u16string FromHostPath(const std::string &path);
-// UTF-16 text as UTF-8, every unit kept as it is (no separator is changed).
-std::string ToUtf8(std::u16string_view text);
 
 } // namespace verbalyn::device

@@ -20,6 +20,9 @@
 #include "platform/file_api.h"
 #include "platform/kernel_objects.h"
 #include "platform/network_api.h"
+#include "support/utf_codec.h"
+
+namespace support = verbalyn::support;
 
 using verbalyn::device::Device;
 using verbalyn::device::Kernel;
@@ -239,7 +242,8 @@ void InitialiseCurlOnce() {
 
 HRESULT ConnMgrMapURL(LPCWSTR url, GUID *destination, DWORD *index) {
   Destination parsed;
-  if (url == nullptr || destination == nullptr || !ParseUrl(verbalyn::device::ToUtf8(url), parsed))
+  if (url == nullptr || destination == nullptr ||
+      !ParseUrl(*support::Utf16ToUtf8(url, support::Malformed::KeepSurrogates), parsed))
     return E_INVALIDARG;
   auto &networks = AllNetworks();
   std::lock_guard guard(networks.mutex);
@@ -304,7 +308,7 @@ HRESULT ConnMgrProviderMessage(HANDLE connection, const GUID *provider, DWORD *,
   std::memset(config, 0, sizeof(PROXY_CONFIG));
   config->dwType = CONNMGR_FLAG_PROXY_HTTP;
   config->dwEnable = TRUE;
-  const std::u16string wide = verbalyn::device::FromHostPath(proxy);
+  const std::u16string wide = *support::Utf8ToUtf16(proxy, support::Malformed::Replace);
   verbalyn::device::CopyText(wide, config->szProxyServer, 256);
   return S_OK;
 }
@@ -316,9 +320,11 @@ HRESULT ConnMgrReleaseConnection(HANDLE connection, LONG) {
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR, DWORD) {
   InitialiseCurlOnce();
   auto session = std::make_shared<SessionObject>();
-  session->agent = agent != nullptr ? verbalyn::device::ToUtf8(agent) : std::string();
+  session->agent =
+      agent != nullptr ? *support::Utf16ToUtf8(agent, support::Malformed::KeepSurrogates) : std::string();
   session->accessType = accessType;
-  session->proxy = proxy != nullptr ? verbalyn::device::ToUtf8(proxy) : std::string();
+  session->proxy =
+      proxy != nullptr ? *support::Utf16ToUtf8(proxy, support::Malformed::KeepSurrogates) : std::string();
   return Kernel().Add(session);
 }
 
@@ -331,7 +337,7 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
   request->curl = curl_easy_init();
   if (request->curl == nullptr)
     return nullptr;
-  const std::string address = verbalyn::device::ToUtf8(url);
+  const std::string address = *support::Utf16ToUtf8(url, support::Malformed::KeepSurrogates);
   CURL *curl = request->curl;
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_USERAGENT, session->agent.c_str());
@@ -358,8 +364,10 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
       if (end == std::u16string::npos)
         end = all.size();
       if (end > start)
-        request->headers = curl_slist_append(
-            request->headers, verbalyn::device::ToUtf8(all.substr(start, end - start)).c_str());
+        request->headers =
+            curl_slist_append(request->headers, support::Utf16ToUtf8(all.substr(start, end - start),
+                                                                     support::Malformed::KeepSurrogates)
+                                                    ->c_str());
       start = end + 2;
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request->headers);

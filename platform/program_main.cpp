@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/kernel_objects.h"
 #include "platform/resource_api.h"
 #include "platform/styles.h"
+#include "support/utf_codec.h"
 
 namespace verbalyn::device {
 
@@ -17,7 +17,7 @@ std::u16string CommandLineOf(int argc, char **argv) {
     const std::string argument = argv[i];
     line += argument.find_first_of(" \t") != std::string::npos ? "\"" + argument + "\"" : argument;
   }
-  return FromHostPath(line);
+  return *support::Utf8ToUtf16(line, support::Malformed::Replace);
 }
 
 } // namespace verbalyn::device

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/atomic_file.h"
+
 namespace verbalyn::device {
 
 namespace {
@@ -47,31 +49,6 @@ bool ReadAll(const std::string &path, std::string &text) {
   const bool ok = std::ferror(file) == 0;
   std::fclose(file);
   return ok;
-}
-
-bool WriteAtomically(const std::string &path, const std::string &text) {
-  const std::string temporary = path + ".new-" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return false;
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
-    return true;
-  ::unlink(temporary.c_str());
-  return false;
 }
 
 } // namespace
@@ -139,7 +116,9 @@ bool RegistryStore::Change(const std::function<bool(RegistryKey &root)> &change)
   auto changed = tree_->Clone();
   if (!change(*changed))
     return true;
-  if (!WriteAtomically(path_, FormatRegistryText(*changed, rootName_)))
+  // A root's first file is for its user alone.
+  const std::string text = FormatRegistryText(*changed, rootName_);
+  if (const std::error_code failed = support::WriteFileAtomically(path_.c_str(), text, 0600))
     return false;
   tree_ = std::move(changed);
   stamp_ = StampOfFile();

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "platform/device_state.h"
-#include "platform/kernel_objects.h"
+#include "support/hex_digits.h"
+#include "support/utf_codec.h"
 
 namespace verbalyn::device {
 
@@ -13,52 +14,16 @@ namespace {
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kOldHeader = "REGEDIT4";
 
-// UTF-8 to UTF-16; lone surrogates written in three bytes are kept, so that any name the program
-// stored comes back the same. False for bytes that are no UTF-8.
+// Lone surrogates pass both ways, so that any name the program stored comes back the same.
 bool Decode(std::string_view in, std::u16string &out) {
   out.clear();
-  for (std::size_t i = 0; i < in.size();) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    char32_t code;
-    std::size_t extra;
-    if (c < 0x80) {
-      code = c;
-      extra = 0;
-    } else if (c >= 0xC2 && c < 0xE0) {
-      code = c & 0x1F;
-      extra = 1;
-    } else if (c >= 0xE0 && c < 0xF0) {
-      code = c & 0x0F;
-      extra = 2;
-    } else if (c >= 0xF0 && c < 0xF5) {
-      code = c & 0x07;
-      extra = 3;
-    } else {
-      return false;
-    }
-    if (extra > 0 && i + extra >= in.size())
-      return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(in[i + k]);
-      if ((next & 0xC0) != 0x80)
-        return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))
-      return false;
-    i += extra + 1;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(code));
-    }
-  }
-  return true;
+  return support::AppendUtf8ToUtf16(in, support::Malformed::KeepSurrogates, out);
 }
 
-void Encode(std::u16string_view in, std::string &out) { out += ToUtf8(in); }
+void Encode(std::u16string_view in, std::string &out) {
+  // Cannot fail: every unit has its bytes under this policy.
+  (void)support::AppendUtf16ToUtf8(in, support::Malformed::KeepSurrogates, out);
+}
 
 // A quoted string with \\ and \" escapes, starting at `at` (on the opening quote). Moves `at`
 // past the closing quote.
@@ -83,22 +48,12 @@ void Encode(std::u16string_view in, std::string &out) { out += ToUtf8(in); }
   return false;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 [[nodiscard]] bool ReadHexNumber(std::string_view text, DWORD &value) {
   if (text.empty() || text.size() > 8)
     return false;
   value = 0;
   for (char c : text) {
-    const int digit = HexDigit(c);
+    const int digit = support::HexDigitValue(c);
     if (digit < 0)
       return false;
     value = (value << 4) | static_cast<DWORD>(digit);
@@ -120,8 +75,8 @@ int HexDigit(char c) {
     skip();
     if (at + 2 > text.size())
       return false;
-    const int high = HexDigit(text[at]);
-    const int low = HexDigit(text[at + 1]);
+    const int high = support::HexDigitValue(text[at]);
+    const int low = support::HexDigitValue(text[at + 1]);
     if (high < 0 || low < 0)
       return false;
     out.push_back(static_cast<BYTE>(high * 16 + low));
@@ -165,17 +120,7 @@ bool PrintableText(const std::vector<BYTE> &data, std::u16string &text) {
       return false;
     text.push_back(c);
   }
-  for (std::size_t i = 0; i < text.size(); ++i) { // only paired surrogates survive UTF-8
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] >= 0xE000)
-        return false;
-      ++i;
-    } else if (c >= 0xDC00 && c < 0xE000) {
-      return false;
-    }
-  }
-  return true;
+  return support::IsValidUtf16(text); // only paired surrogates survive UTF-8
 }
 
 void Quote(std::u16string_view text, std::string &out) {

@@ -17,6 +17,9 @@
 #include "platform/host_browser.h"
 #include "platform/kernel_objects.h"
 #include "platform/shell_api.h"
+#include "support/utf_codec.h"
+
+namespace support = verbalyn::support;
 
 extern char **environ;
 
@@ -108,7 +111,9 @@ std::vector<std::string> SplitCommandLine(const std::string &line) {
   return words;
 }
 
-std::string Narrow(LPCWSTR text) { return text != nullptr ? verbalyn::device::ToUtf8(text) : std::string(); }
+std::string Narrow(LPCWSTR text) {
+  return text != nullptr ? *support::Utf16ToUtf8(text, support::Malformed::KeepSurrogates) : std::string();
+}
 
 class ShellAllocator final : public IMalloc {
 public:
@@ -146,7 +151,7 @@ std::u16string ReadShortcut(const std::u16string &shortcutPath) {
     target.pop_back();
   if (target.size() >= 2 && target.front() == '"' && target.back() == '"')
     target = target.substr(1, target.size() - 2);
-  return FromHostPath(target);
+  return *support::Utf8ToUtf16(target, support::Malformed::Replace);
 }
 
 std::vector<std::u16string> StartupPrograms() {
@@ -160,7 +165,7 @@ std::vector<std::u16string> StartupPrograms() {
   std::sort(names.begin(), names.end());
   std::vector<std::u16string> programs;
   for (const auto &name : names)
-    if (auto target = ReadShortcut(FromHostPath(name)); !target.empty())
+    if (auto target = ReadShortcut(*support::Utf8ToUtf16(name, support::Malformed::Replace)); !target.empty())
       programs.push_back(std::move(target));
   return programs;
 }
@@ -171,15 +176,15 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR path, DWORD capacity) {
   if (path == nullptr || capacity == 0)
     return 0;
   if (const std::string &own = Device::Get().modulePath(); !own.empty())
-    return static_cast<DWORD>(verbalyn::device::CopyText(verbalyn::device::FromHostPath(own), path,
-                                                         static_cast<int>(capacity)));
+    return static_cast<DWORD>(verbalyn::device::CopyText(
+        *support::Utf8ToUtf16(own, support::Malformed::Replace), path, static_cast<int>(capacity)));
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
     path[0] = 0;
     return 0;
   }
-  const std::u16string wide = verbalyn::device::FromHostPath(exe.string());
+  const std::u16string wide = *support::Utf8ToUtf16(exe.string(), support::Malformed::Replace);
   return static_cast<DWORD>(verbalyn::device::CopyText(wide, path, static_cast<int>(capacity)));
 }
 
@@ -191,7 +196,7 @@ BOOL SHGetSpecialFolderPath(HWND, LPWSTR path, int folder, BOOL create) {
   (void)create;
   std::error_code error;
   std::filesystem::create_directories(host, error);
-  verbalyn::device::CopyText(verbalyn::device::FromHostPath(host), path, 260);
+  verbalyn::device::CopyText(*support::Utf8ToUtf16(host, support::Malformed::Replace), path, 260);
   return TRUE;
 }
 
@@ -211,7 +216,7 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST *list) {
     return E_FAIL;
   std::error_code error;
   std::filesystem::create_directories(host, error);
-  const std::u16string wide = verbalyn::device::FromHostPath(host);
+  const std::u16string wide = *support::Utf8ToUtf16(host, support::Malformed::Replace);
   auto *block = static_cast<WCHAR *>(g_allocator.Alloc((wide.size() + 1) * sizeof(WCHAR)));
   if (block == nullptr)
     return E_OUTOFMEMORY;

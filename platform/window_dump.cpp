@@ -6,13 +6,19 @@
 #include "platform/controls/controls.h"
 #include "platform/device_state.h"
 #include "platform/window_api.h"
+#include "support/hex_digits.h"
+#include "support/utf_codec.h"
 
 namespace verbalyn::device {
 namespace {
 
+// The text as UTF-8 for a quoted field: line breaks, tabs, quotes and other control characters
+// escaped.
 std::string Utf8(std::u16string_view text) {
   std::string out;
-  for (char16_t c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c;
+    i += support::DecodeUtf16(text, i, c);
     if (c == u'\r')
       out += "\\r";
     else if (c == u'\n')
@@ -22,20 +28,11 @@ std::string Utf8(std::u16string_view text) {
     else if (c == u'"' || c == u'\\')
       out += std::string("\\") + static_cast<char>(c);
     else if (c < 0x20) {
-      const char hex[] = "0123456789ABCDEF";
       out += "\\x";
-      out += hex[(c >> 4) & 0xF];
-      out += hex[c & 0xF];
-    } else if (c < 0x80)
-      out += static_cast<char>(c);
-    else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+      out += support::UpperHexDigit(c >> 4);
+      out += support::UpperHexDigit(c);
+    } else
+      support::AppendUtf8(c, out);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and runs every test twice (plainly, and under AddressSanitizer
-# with UndefinedBehaviorSanitizer), then gives each fuzzer a short bounded run.
+# Sets up the machine and checks the sources' format, then builds and runs every test twice
+# (plainly, and under AddressSanitizer with UndefinedBehaviorSanitizer), then gives each fuzzer a
+# short bounded run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -9,6 +10,9 @@ bash scripts/setup.sh
 fuzz_seconds=${VERBALYN_FUZZ_SECONDS:-60}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== format"
+bash scripts/check_format.sh
 
 echo "== plain build"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALYN_WERROR=ON

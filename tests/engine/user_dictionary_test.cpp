@@ -2,7 +2,6 @@
 // fail at every step without touching the old file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -12,14 +11,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/file_fault_seam.h"
 #include "engine/user_dictionary.h"
 #include "engine/verbalyn_engine.h"
+#include "support/file_fault_seam.h"
+#include "tests/support/failing_file_step.h"
 #include "tests/support/temp_dir.h"
 
 namespace verbalyn {
 namespace {
 
+using support::FileStep;
 using testing::TempDir;
 
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
@@ -29,14 +30,6 @@ std::vector<std::string> Entries(const WordList& list) {
   for (std::uint32_t i = 0; i < list.Count(); ++i)
     out.emplace_back(reinterpret_cast<const char*>(list.Entry(i)));
   return out;
-}
-
-std::vector<std::string> DirectoryNames(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 struct UserDictionaryTest : ::testing::Test {
@@ -54,7 +47,7 @@ TEST_F(UserDictionaryTest, ReadsAnyLayoutAndWritesOneSortedWordPerLine) {
   ASSERT_EQ(dictionary.Save(), SC_OK);
   EXPECT_FALSE(dictionary.IsModified());
   EXPECT_EQ(dir.Read("user.udr"), "apple\r\nBanana\r\ncherry\r\n");
-  EXPECT_EQ(DirectoryNames(dir), std::vector<std::string>{"user.udr"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"user.udr"});
 }
 
 TEST_F(UserDictionaryTest, TextEndsAtANulAndOverlongRunsAreSkippedWhole) {
@@ -139,23 +132,6 @@ TEST_F(UserDictionaryTest, DestructionSavesAModifiedList) {
   EXPECT_EQ(dir.Read("user.udr"), "kept\r\n");
 }
 
-// Fails every occurrence of one step while installed.
-FileStep failingStep;
-bool FailChosenStep(FileStep step) { return step == failingStep; }
-
-struct FaultGuard {
-  explicit FaultGuard(FileStep step) {
-    failingStep = step;
-    SetFileFaultHook(&FailChosenStep);
-  }
-  ~FaultGuard() { SetFileFaultHook(nullptr); }
-};
-
-std::string StepName(const ::testing::TestParamInfo<FileStep>& info) {
-  static const char* const names[] = {"CreateTemporary", "Write", "Sync", "Rename"};
-  return names[static_cast<int>(info.param)];
-}
-
 class FailedSave : public UserDictionaryTest, public ::testing::WithParamInterface<FileStep> {};
 
 TEST_P(FailedSave, LeavesTheOldFileByteForByteAndCanBeRetried) {
@@ -167,20 +143,17 @@ TEST_P(FailedSave, LeavesTheOldFileByteForByteAndCanBeRetried) {
   ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
   ASSERT_EQ(dictionary.AddWord(U("kiwi")), SC_OK);
   {
-    FaultGuard guard(GetParam());
+    testing::FailingFileStep failing(GetParam());
     EXPECT_EQ(dictionary.Save(), SC_ERR_FILE);
   }
   EXPECT_EQ(dir.Read("user.udr"), old);
-  EXPECT_EQ(DirectoryNames(dir), std::vector<std::string>{"user.udr"}); // no temporary file left
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"user.udr"}); // no temporary file left
   EXPECT_TRUE(dictionary.IsModified());
   ASSERT_EQ(dictionary.Save(), SC_OK);
   EXPECT_NE(dir.Read("user.udr").find("kiwi\r\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, FailedSave,
-                         ::testing::Values(FileStep::CreateTemporary, FileStep::Write, FileStep::Sync,
-                                           FileStep::Rename),
-                         StepName);
+INSTANTIATE_TEST_SUITE_P(EveryStep, FailedSave, testing::kEveryFileStep, testing::FileStepName);
 
 TEST_F(UserDictionaryTest, SaveFailsWhenTheDirectoryHasGone) {
   std::filesystem::create_directory(dir.File("sub"));

@@ -5,16 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "support/hex_digits.h"
+#include "support/utf_codec.h"
 #include "tools/device/form_body.h"
 
 namespace {
-
-void AppendEscaped(std::string& out, unsigned char byte) {
-  const char hex[] = "0123456789ABCDEF";
-  out += '%';
-  out += hex[byte >> 4];
-  out += hex[byte & 0xF];
-}
 
 // Each value as UTF-8, every byte escaped.
 std::string Written(const verbalyn::tools::FormFields& fields) {
@@ -23,25 +18,14 @@ std::string Written(const verbalyn::tools::FormFields& fields) {
     if (!out.empty())
       out += '&';
     out += name + "=";
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      char32_t c = value[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < value.size())
-        c = 0x10000 + ((c - 0xD800) << 10) + (value[++i] - 0xDC00);
-      if (c < 0x80) {
-        AppendEscaped(out, static_cast<unsigned char>(c));
-      } else if (c < 0x800) {
-        AppendEscaped(out, static_cast<unsigned char>(0xC0 | (c >> 6)));
-        AppendEscaped(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
-      } else if (c < 0x10000) {
-        AppendEscaped(out, static_cast<unsigned char>(0xE0 | (c >> 12)));
-        AppendEscaped(out, static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
-        AppendEscaped(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
-      } else {
-        AppendEscaped(out, static_cast<unsigned char>(0xF0 | (c >> 18)));
-        AppendEscaped(out, static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F)));
-        AppendEscaped(out, static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
-        AppendEscaped(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
-      }
+    // What the reader accepted is well-formed, so it converts back under the strict policy.
+    const auto utf8 = verbalyn::support::Utf16ToUtf8(value, verbalyn::support::Malformed::Reject);
+    if (!utf8)
+      std::abort();
+    for (const char byte : *utf8) {
+      out += '%';
+      out += verbalyn::support::UpperHexDigit(static_cast<unsigned char>(byte) >> 4);
+      out += verbalyn::support::UpperHexDigit(static_cast<unsigned char>(byte));
     }
   }
   return out;

@@ -114,6 +114,12 @@ TEST_F(ControlsTest, DumpShowsTheTree) {
                   "  ListBox id=1004 \"\" items=2 current=1 [\"English \\\"US\\\"\" \"French\"]\n");
 }
 
+TEST_F(ControlsTest, DumpWritesTextAsUtf8WithControlsEscaped) {
+  OpenApplication(u"caf\u00E9 \U0001F600\x01\t");
+  const std::string dump = device::DumpWindowTree(app_);
+  EXPECT_NE(dump.find("\"caf\xC3\xA9 \xF0\x9F\x98\x80\\x01\\t\""), std::string::npos) << dump;
+}
+
 TEST_F(ControlsTest, CursorIsRemembered) {
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   EXPECT_EQ(device_.Device().Cursor(), reinterpret_cast<HCURSOR>(32514));

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/device.h"
-#include "platform/kernel_objects.h"
+#include "support/utf_codec.h"
 #include "tests/platform/device_fixture.h"
 
 namespace verbalyn::testing {
@@ -27,7 +27,7 @@ TEST_F(ShellTest, ModuleFileNameIsTheOneTheDeviceGivesItsProgram) {
   device::Device::Install(std::make_unique<device::Device>(std::move(options)));
   WCHAR path[260];
   const DWORD length = GetModuleFileNameW(nullptr, path, 260);
-  EXPECT_EQ(device::ToUtf8(std::u16string(path, length)),
+  EXPECT_EQ(*support::Utf16ToUtf8(std::u16string(path, length), support::Malformed::KeepSurrogates),
             DataDirectory().path() + "/Program Files/Verbalyn/VerbalynSP.exe");
 }
 

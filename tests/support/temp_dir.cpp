@@ -1,11 +1,14 @@
 // Per-test scratch directories under the system's temporary folder.
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/utf_codec.h"
 
 namespace verbalyn::testing {
 
@@ -40,37 +43,16 @@ std::string TempDir::Read(const std::string& name) const {
   return buffer.str();
 }
 
+std::vector<std::string> TempDir::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::u16string Utf16(const std::string& utf8) {
-  std::u16string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char32_t code;
-    int extra;
-    if (c < 0x80) {
-      code = c;
-      extra = 0;
-    } else if (c < 0xE0) {
-      code = c & 0x1F;
-      extra = 1;
-    } else if (c < 0xF0) {
-      code = c & 0x0F;
-      extra = 2;
-    } else {
-      code = c & 0x07;
-      extra = 3;
-    }
-    ++i;
-    for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
-      code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(code));
-    }
-  }
-  return out;
+  return *support::Utf8ToUtf16(utf8, support::Malformed::Replace);
 }
 
 } // namespace verbalyn::testing

@@ -22,6 +22,8 @@ public:
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   void Write(const std::string& name, const std::string& text) const;
   std::string Read(const std::string& name) const;
+  // The names of what the directory holds, sorted.
+  std::vector<std::string> Names() const;
 
 private:
   std::string path_;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/device.h"
-#include "platform/kernel_objects.h"
 #include "platform/operator.h"
 #include "platform/window_dump.h"
+#include "support/utf_codec.h"
 #include "tools/device/device_page.h"
 #include "tools/device/dictionary_catalogue.h"
 #include "tools/device/form_body.h"
@@ -73,7 +73,7 @@ void PostKey(const httplib::Request& request, httplib::Response& response) {
     Refuse(response, "a key takes the fields key and action");
     return;
   }
-  const std::string name = device::ToUtf8(key->second);
+  const std::string name = *support::Utf16ToUtf8(key->second, support::Malformed::KeepSurrogates);
   const auto code = KeyCodeOf(name);
   if (!code) {
     Refuse(response, "no key is named '" + name + "'");
@@ -190,7 +190,8 @@ void DeviceServer::Route() {
   });
 
   server.Get("/text", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_content(device::ToUtf8(notes_.Text()), "text/plain; charset=utf-8");
+    response.set_content(*support::Utf16ToUtf8(notes_.Text(), support::Malformed::KeepSurrogates),
+                         "text/plain; charset=utf-8");
   });
   server.Get("/windows", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(device::DumpWindowTree(), "text/plain; charset=utf-8");

@@ -10,13 +10,13 @@
 
 #include "platform/device.h"
 #include "platform/device_state.h"
-#include "platform/kernel_objects.h"
 #include "platform/program_main.h"
 #include "platform/program_start.h"
 #include "platform/registry_text.h"
 #include "resources/resource_ids.h"
 #include "shell/notify_window.h"
 #include "shell/shell_options.h"
+#include "support/utf_codec.h"
 #include "tools/device/device_server.h"
 #include "tools/device/dictionary_catalogue.h"
 #include "tools/device/frame_watch.h"
@@ -35,7 +35,8 @@ constexpr auto kProgramPatience = std::chrono::seconds(5);
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kShellKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                       nullptr, &key, nullptr) != ERROR_SUCCESS)
     return false;
-  const std::u16string url = device::FromHostPath("http://127.0.0.1:" + std::to_string(port));
+  const std::u16string url =
+      *support::Utf8ToUtf16("http://127.0.0.1:" + std::to_string(port), support::Malformed::Replace);
   const LONG result =
       RegSetValueExW(key, kDownloadServerValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(url.c_str()),
                      static_cast<DWORD>((url.size() + 1) * sizeof(char16_t)));

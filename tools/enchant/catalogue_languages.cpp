@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/kernel_objects.h"
 #include "settings/spell_settings.h"
+#include "support/utf_codec.h"
 #include "tools/enchant/dictionary_set.h"
 #include "tools/enchant/language_tags.h"
 #include "tools/verbalyn/settings_defaults.h"
@@ -11,7 +11,7 @@
 namespace verbalyn::enchant {
 
 std::vector<OfferedLanguage> CatalogueLanguages(const std::string& programPath) {
-  SpellSettings settings(device::FromHostPath(programPath));
+  SpellSettings settings(*support::Utf8ToUtf16(programPath, support::Malformed::Replace));
   std::vector<OfferedLanguage> languages;
   for (const tools::CatalogueLanguage& language : tools::CatalogueLanguages(settings)) {
     std::string tag = LanguageTagFor(language.name);

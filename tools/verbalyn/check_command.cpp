@@ -10,15 +10,14 @@
 
 #include "platform/device.h"
 #include "platform/device_state.h"
-#include "platform/kernel_objects.h"
 #include "run/spell_ui.h"
 #include "settings/process_settings.h"
-#include "tools/verbalyn/atomic_file.h"
+#include "support/atomic_file.h"
+#include "support/utf_codec.h"
 #include "tools/verbalyn/check_options.h"
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/terminal_operator.h"
-#include "tools/verbalyn/text_encoding.h"
 
 namespace verbalyn::tools {
 
@@ -32,36 +31,11 @@ constexpr std::size_t kLongestText = 0xFFFF;
 
 bool DecodeUtf8(const std::string& bytes, std::u16string& text, std::vector<char32_t>& outside) {
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    char32_t c = 0;
-    std::size_t n = 0;
-    if (b < 0x80) {
-      c = b;
-      n = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      n = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      n = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      n = 4;
-    } else {
+    char32_t c;
+    const std::size_t length = support::DecodeUtf8(bytes, i, c, support::Malformed::Reject);
+    if (length == 0)
       return false;
-    }
-    if (i + n > bytes.size())
-      return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      const auto cont = static_cast<unsigned char>(bytes[i + k]);
-      if ((cont & 0xC0) != 0x80)
-        return false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-      return false;
-    i += n;
+    i += length;
     if (c <= 0xFF && c != kStandIn) {
       text.push_back(static_cast<char16_t>(c));
     } else {
@@ -72,24 +46,6 @@ bool DecodeUtf8(const std::string& bytes, std::u16string& text, std::vector<char
   return true;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // The control's text [from, to) as UTF-8, the stand-ins given back their characters; `next` is
 // the index in `outside` of the first stand-in in the range.
 std::string Encode(const std::u16string& text, std::size_t from, std::size_t to,
@@ -97,9 +53,9 @@ std::string Encode(const std::u16string& text, std::size_t from, std::size_t to,
   std::string out;
   for (std::size_t i = from; i < to && i < text.size(); ++i) {
     if (text[i] == kStandIn)
-      AppendUtf8(out, next < outside.size() ? outside[next++] : U'\uFFFD');
+      support::AppendUtf8(next < outside.size() ? outside[next++] : support::kReplacementCharacter, out);
     else
-      AppendUtf8(out, text[i]);
+      support::AppendUtf8(text[i], out);
   }
   return out;
 }
@@ -135,9 +91,11 @@ public:
     savedUser_ = settings.UserDictionaryPath();
     savedRanked_ = settings.rankedSuggestions;
     if (!main.empty())
-      StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity, Utf8ToUtf16(main).c_str());
+      StringCchCopyW(settings.MainDictionaryPath(), kPathCapacity,
+                     support::Utf8ToUtf16(main, support::Malformed::Replace)->c_str());
     if (!user.empty())
-      StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity, Utf8ToUtf16(user).c_str());
+      StringCchCopyW(settings.UserDictionaryPath(), kPathCapacity,
+                     support::Utf8ToUtf16(user, support::Malformed::Replace)->c_str());
     settings.rankedSuggestions = rankedSuggestions ? 1 : 0;
   }
   ~SettingsOverride() {
@@ -249,7 +207,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   {
     SettingsOverride overrides(mainDictionary, userDictionary, rankedSuggestions);
     if (rankedSuggestions)
-      WarnOfUnusableCommonness(device::ToUtf8(ProcessSettings().MainDictionaryPath()), std::cerr);
+      WarnOfUnusableCommonness(
+          *support::Utf16ToUtf8(ProcessSettings().MainDictionaryPath(), support::Malformed::KeepSurrogates),
+          std::cerr);
     SpellUI_SpellCheck(edit, app);
   }
   device::Device::Get().SetOperator(nullptr);
@@ -259,14 +219,14 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   DestroyWindow(app);
   if (bytes == original)
     return 0;
-  std::string error;
-  if (!WriteFileAtomically(path + ".bak", std::vector<std::uint8_t>(original.begin(), original.end()),
-                           error) ||
-      !WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error)) {
-    std::cerr << "verbalyn: " << error << "\n";
-    return 2;
-  }
-  return 0;
+  auto write = [](const std::string& target, const std::string& content) {
+    const std::error_code error =
+        support::WriteFileAtomically(target.c_str(), content, support::kOrdinaryFileMode);
+    if (error)
+      std::cerr << "verbalyn: cannot write '" << target << "': " << error.message() << "\n";
+    return !error;
+  };
+  return write(path + ".bak", original) && write(path, bytes) ? 0 : 2;
 }
 
 } // namespace verbalyn::tools

@@ -5,8 +5,8 @@
 
 #include "engine/dictionary_walker.h"
 #include "engine/host_file.h"
+#include "support/utf_codec.h"
 #include "tools/verbalyn/dictionary_file.h"
-#include "tools/verbalyn/text_encoding.h"
 
 namespace verbalyn::tools {
 
@@ -22,7 +22,8 @@ CommonnessFileState ReadCommonnessFileState(const MainDictionary& dictionary, co
                                             std::uint32_t wordCount) {
   CommonnessFileState state;
   CommonnessTable table;
-  state.status = table.Load(Utf8ToUtf16(dictionaryPath).c_str(), dictionary.Image(), wordCount);
+  state.status = table.Load(support::Utf8ToUtf16(dictionaryPath, support::Malformed::Replace)->c_str(),
+                            dictionary.Image(), wordCount);
   for (std::uint32_t i = 0; i < wordCount && table.IsLoaded(); ++i)
     state.levelled += table.Level(i) != 0;
   return state;
@@ -47,7 +48,7 @@ const char* DescribeCommonnessStatus(Status status) {
 std::string UnusableCommonnessNotice(const std::string& dictionaryPath) {
   const std::string sidePath = CommonnessFilePath(std::string_view(dictionaryPath));
   // Without a side file, the dictionary is not read a second time.
-  if (!HostPathExists(Utf8ToUtf16(sidePath).c_str()))
+  if (!HostPathExists(support::Utf8ToUtf16(sidePath, support::Malformed::Replace)->c_str()))
     return "";
   std::string error;
   const auto dictionary = OpenMainDictionary(dictionaryPath, error);

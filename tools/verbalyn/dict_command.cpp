@@ -11,7 +11,8 @@
 #include "engine/commonness_file.h"
 #include "engine/dictionary_builder.h"
 #include "engine/dictionary_walker.h"
-#include "tools/verbalyn/atomic_file.h"
+#include "support/atomic_file.h"
+#include "support/utf_codec.h"
 #include "tools/verbalyn/commonness_lists.h"
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/dictionary_file.h"
@@ -160,8 +161,8 @@ std::string ForOutput(const std::string& word, WordListEncoding encoding) {
     return false;
   }
   CommonnessTable table;
-  const auto status =
-      table.Load(Utf8ToUtf16(path).c_str(), dictionary.Image(), static_cast<std::uint32_t>(numbered.size()));
+  const auto status = table.Load(support::Utf8ToUtf16(path, support::Malformed::Replace)->c_str(),
+                                 dictionary.Image(), static_cast<std::uint32_t>(numbered.size()));
   if (status != CommonnessTable::Status::Loaded) {
     Fail("'" + CommonnessFilePath(std::string_view(path)) + "': " + DescribeCommonnessStatus(status));
     return false;
@@ -200,13 +201,15 @@ int Build(const Arguments& a) {
   std::vector<std::uint8_t> levels;
   if (!a.commonnessLists.empty() && !CommonnessLevels(lists, result.image, levels))
     return Fail("cannot number the words of '" + a.output + "'");
-  if (!WriteFileAtomically(a.output, result.image, error))
-    return Fail(error);
+  if (const std::error_code failed =
+          support::WriteFileAtomically(a.output.c_str(), result.image, support::kOrdinaryFileMode))
+    return Fail("cannot write '" + a.output + "': " + failed.message());
   if (a.commonnessLists.empty())
     return 0;
   const std::string sidePath = CommonnessFilePath(std::string_view(a.output));
-  if (!WriteFileAtomically(sidePath, BuildCommonnessFile(result.image, levels), error))
-    return Fail(error);
+  if (const std::error_code failed = support::WriteFileAtomically(
+          sidePath.c_str(), BuildCommonnessFile(result.image, levels), support::kOrdinaryFileMode))
+    return Fail("cannot write '" + sidePath + "': " + failed.message());
   const auto levelled = std::count_if(levels.begin(), levels.end(), [](std::uint8_t level) { return level != 0; });
   std::cout << sidePath << ": " << levelled << " of " << levels.size() << " words have a commonness level\n";
   return 0;

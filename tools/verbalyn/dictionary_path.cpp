@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "engine/verbalyn_engine.h"
-#include "tools/verbalyn/text_encoding.h"
+#include "support/utf_codec.h"
 
 namespace verbalyn::tools {
 
@@ -16,7 +16,7 @@ bool CheckMainDictionaryPath(const std::string& path, std::string& error) {
     error = "cannot open dictionary '" + path + "': " + std::strerror(errno);
     return false;
   }
-  if (Utf8ToUtf16(path).size() >= SC_MAX_PATH) {
+  if (support::Utf8ToUtf16(path, support::Malformed::Replace)->size() >= SC_MAX_PATH) {
     error = "cannot open dictionary '" + path + "': the path is longer than 259 characters";
     return false;
   }

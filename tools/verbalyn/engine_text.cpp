@@ -5,45 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/utf_codec.h"
 #include "tools/verbalyn/text_encoding.h"
 
 namespace verbalyn::tools {
-
-namespace {
-
-// Length of the UTF-8 sequence that starts with `lead`, or 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80)
-    return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    return 2;
-  if (lead >= 0xE0 && lead <= 0xEF)
-    return 3;
-  if (lead >= 0xF0 && lead <= 0xF4)
-    return 4;
-  return 0;
-}
-
-} // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = SequenceLength(static_cast<unsigned char>(bytes[i]));
-    if (length == 0 || i + length > bytes.size())
-      return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-        return false;
-    }
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    const unsigned char next = length > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-    if ((lead == 0xE0 && next < 0xA0) || (lead == 0xED && next >= 0xA0) || (lead == 0xF0 && next < 0x90) ||
-        (lead == 0xF4 && next >= 0x90))
-      return false; // overlong, surrogate or beyond U+10FFFF
-    i += length;
-  }
-  return true;
-}
 
 void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
   std::string joined;
@@ -61,7 +26,7 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
     if (first < bytes.size()) {
       std::size_t end = std::min(bytes.size(), first + 4096);
       for (std::size_t back = 1; back <= 3 && end - back >= first; ++back) {
-        const std::size_t length = SequenceLength(static_cast<unsigned char>(bytes[end - back]));
+        const std::size_t length = support::Utf8SequenceLength(static_cast<unsigned char>(bytes[end - back]));
         if (length > 1) {
           if (length > back)
             end -= back;
@@ -73,7 +38,8 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
         pending_.assign(bytes.substr(first));
         return;
       }
-      encoding_ = IsValidUtf8(bytes.substr(first, end - first)) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+      encoding_ =
+          support::IsValidUtf8(bytes.substr(first, end - first)) ? TextEncoding::Utf8 : TextEncoding::Latin1;
     }
   }
   if (encoding_ != TextEncoding::Utf8) {
@@ -96,7 +62,7 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
       i = run;
       continue;
     }
-    const std::size_t length = SequenceLength(lead);
+    const std::size_t length = support::Utf8SequenceLength(lead);
     if (length == 0) {
       out.push_back(' ');
       ++i;
@@ -124,7 +90,7 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
     while (valid < length && i + valid < bytes.size() && (static_cast<unsigned char>(bytes[i + valid]) & 0xC0) == 0x80)
       ++valid;
     out.push_back(' ');
-    i += valid == length && IsValidUtf8(bytes.substr(i, length)) ? length : 1;
+    i += valid == length && support::IsValidUtf8(bytes.substr(i, length)) ? length : 1;
   }
 }
 
@@ -144,7 +110,7 @@ std::string ToOutput(std::string_view engineText, TextEncoding encoding) {
 
 std::string ToEngineText(std::string_view bytes, TextEncoding encoding, TextEncoding* used) {
   if (encoding == TextEncoding::Auto)
-    encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    encoding = support::IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
   if (used != nullptr)
     *used = encoding;
   EngineTextDecoder decoder(encoding);

@@ -12,8 +12,6 @@ namespace verbalyn::tools {
 // ISO 8859-1 to a plain ispell); answers then go out in the encoding the text came in.
 enum class TextEncoding { Auto, Utf8, Latin1 };
 
-bool IsValidUtf8(std::string_view bytes);
-
 class EngineTextDecoder {
 public:
   explicit EngineTextDecoder(TextEncoding encoding) : encoding_(encoding) {}

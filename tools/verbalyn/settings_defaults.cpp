@@ -3,6 +3,7 @@
 
 #include "platform/device_state.h"
 #include "platform/kernel_objects.h"
+#include "support/utf_codec.h"
 
 namespace verbalyn::tools {
 
@@ -13,9 +14,13 @@ std::string HostPath(const WCHAR* path) {
   return device::ToHostPath(path, host) ? host : std::string();
 }
 
-std::u16string Utf16(const std::string& text) { return device::FromHostPath(text); }
+std::u16string Utf16(const std::string& text) {
+  return *support::Utf8ToUtf16(text, support::Malformed::Replace);
+}
 
-std::string Utf8(const WCHAR* text) { return text != nullptr ? device::ToUtf8(text) : std::string(); }
+std::string Utf8(const WCHAR* text) {
+  return text != nullptr ? *support::Utf16ToUtf8(text, support::Malformed::KeepSurrogates) : std::string();
+}
 
 std::string Lowered(std::string name) {
   for (char& c : name)

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/verbalyn_engine.h"
+#include "support/utf_codec.h"
 #include "tools/verbalyn/dictionary_file.h"
-#include "tools/verbalyn/text_encoding.h"
 
 namespace verbalyn::tools {
 
@@ -73,7 +73,7 @@ bool Speller::Reopen(std::string& error) {
   const std::string& path = options_.dictionaryPath;
   if (!CheckMainDictionaryPath(path, error))
     return false;
-  if (SC_SpellOpenMdr(handle_, Path16(Utf8ToUtf16(path))) != SC_OK) {
+  if (SC_SpellOpenMdr(handle_, Path16(*support::Utf8ToUtf16(path, support::Malformed::Replace))) != SC_OK) {
     error = UnloadableDictionaryMessage(path);
     return false;
   }
@@ -89,7 +89,8 @@ bool Speller::Reopen(std::string& error) {
 bool Speller::BindUserDictionary() {
   if (userDictionaryBound_)
     return true;
-  const std::u16string path16 = Utf8ToUtf16(options_.userDictionaryPath);
+  const std::u16string path16 =
+      *support::Utf8ToUtf16(options_.userDictionaryPath, support::Malformed::Replace);
   if (path16.empty() || path16.size() >= SC_MAX_PATH)
     return false;
   std::error_code ignored;

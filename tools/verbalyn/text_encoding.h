@@ -1,4 +1,4 @@
-// Conversions between the host's UTF-8 and the engine's ISO 8859-1 words and UTF-16 paths.
+// Conversions between the host's UTF-8 and the engine's ISO 8859-1 words.
 #pragma once
 
 #include <string>
@@ -9,7 +9,5 @@ namespace verbalyn::tools {
 // False when `utf8` is not valid UTF-8 or holds a character above U+00FF.
 bool Utf8ToLatin1(std::string_view utf8, std::string& latin1);
 std::string Latin1ToUtf8(std::string_view latin1);
-// Invalid sequences become U+FFFD, which no file name of ours needs.
-std::u16string Utf8ToUtf16(std::string_view utf8);
 
 } // namespace verbalyn::tools

@@ -1,0 +1,77 @@
+// A new content for a file, written to a temporary file beside it and renamed over it in one
+// step: readers see the old content or the whole new one, never a part of it, and a failure at
+// any step leaves the old file as it was and no temporary file behind.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+namespace verbalyn::support {
+
+// The bits of a new file as open(2) makes one by default: anyone may read and write it, as far
+// as the umask allows.
+inline constexpr std::uint32_t kOrdinaryFileMode = 0666;
+
+// Permission bits (as chmod takes them) and owner of a file.
+struct FileOwnership {
+  std::uint32_t mode = 0;
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
+
+// The replacement under way. Nothing is allocated: paths are kept in fixed buffers of the
+// host's path limit, and bytes go straight to the temporary file (callers buffer).
+class AtomicFile {
+public:
+  // Creates an empty temporary file in the directory of `path`, which gets the permission bits
+  // and, as far as the host allows, the owner of the file `path` names now; where it names none,
+  // `newFileMode` less the umask. IsOpen tells whether that worked.
+  AtomicFile(const char* path, std::uint32_t newFileMode);
+  // The same, the bits and owner given: the engine takes them from the file it holds locked.
+  AtomicFile(const char* path, const FileOwnership& ownership);
+  // Removes the temporary file unless Commit succeeded.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Writes all of `bytes`; fails, and removes the temporary file, on any error, a short write
+  // included, and once anything has failed.
+  bool Write(std::span<const std::uint8_t> bytes);
+  // Forces the content to the disk, renames the temporary file over `path` and makes the rename
+  // durable. On failure the temporary file is removed and the file at `path` is untouched.
+  bool Commit();
+  // Why the first step that failed did (an errno value; EIO for a step a test made fail), or no
+  // error.
+  std::error_code Error() const { return error_; }
+
+private:
+  void Create(const char* path, const FileOwnership* ownership, std::uint32_t newFileMode);
+  // Records `code` unless an earlier failure was recorded, then discards the temporary file.
+  void Fail(int code);
+  void Discard();
+  void SyncDirectory();
+
+  int fd_ = -1;
+  bool committed_ = false;
+  std::error_code error_;
+  std::size_t directoryLength_ = 0; // bytes of target_ before its last '/', 0 when there is none
+  char target_[PATH_MAX] = {};
+  char temporary_[PATH_MAX] = {};
+};
+
+// Replaces the content of `path` with `bytes` through an AtomicFile; answers why it failed, or
+// no error.
+[[nodiscard]] std::error_code WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes,
+                                                  std::uint32_t newFileMode);
+[[nodiscard]] inline std::error_code WriteFileAtomically(const char* path, std::string_view bytes,
+                                                         std::uint32_t newFileMode) {
+  return WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                             newFileMode);
+}
+
+} // namespace verbalyn::support
