@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -18,6 +17,7 @@
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/terminal_operator.h"
+#include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
 
@@ -123,38 +123,38 @@ int RunCheckCommand(const std::vector<std::string>& args) {
       ++i;
     } else if (args[i] == "--suggestions") {
       if (i + 1 >= args.size() || !ParseSuggestionOrder(args[i + 1], rankedSuggestions)) {
-        std::cerr << "verbalyn: check: --suggestions takes ranked or fixed\n";
+        StandardError() << "verbalyn: check: --suggestions takes ranked or fixed\n";
         return 2;
       }
       ++i;
     } else if (!args[i].empty() && args[i][0] == '-') {
-      std::cerr << "verbalyn: check: unknown option '" << args[i] << "'\n";
+      StandardError() << "verbalyn: check: unknown option '" << args[i] << "'\n";
       return 2;
     } else if (path.empty()) {
       path = args[i];
     } else {
-      std::cerr << "verbalyn: check takes one file\n";
+      StandardError() << "verbalyn: check takes one file\n";
       return 2;
     }
   }
   if (path.empty()) {
-    std::cerr << "usage: verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n";
+    StandardError() << "usage: verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n";
     return 2;
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::cerr << "verbalyn: cannot read " << path << "\n";
+    StandardError() << "verbalyn: cannot read " << path << "\n";
     return 2;
   }
   const std::string original((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::u16string text;
   std::vector<char32_t> outside;
   if (!DecodeUtf8(original, text, outside)) {
-    std::cerr << "verbalyn: " << path << " is not UTF-8 text\n";
+    StandardError() << "verbalyn: " << path << " is not UTF-8 text\n";
     return 2;
   }
   if (text.size() > kLongestText) {
-    std::cerr << "verbalyn: " << path << " is longer than the " << kLongestText
+    StandardError() << "verbalyn: " << path << " is longer than the " << kLongestText
               << " characters a check handles\n";
     return 2;
   }
@@ -169,7 +169,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
                               240, 294, app, reinterpret_cast<HMENU>(100), nullptr, nullptr);
   if (app == nullptr || edit == nullptr) {
-    std::cerr << "verbalyn: the device could not make the edit control\n";
+    StandardError() << "verbalyn: the device could not make the edit control\n";
     return 2;
   }
   SendMessageW(edit, EM_LIMITTEXT, 0, 0);
@@ -209,7 +209,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     if (rankedSuggestions)
       WarnOfUnusableCommonness(
           *support::Utf16ToUtf8(ProcessSettings().MainDictionaryPath(), support::Malformed::KeepSurrogates),
-          std::cerr);
+          StandardError());
     SpellUI_SpellCheck(edit, app);
   }
   device::Device::Get().SetOperator(nullptr);
@@ -223,7 +223,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     const std::error_code error =
         support::WriteFileAtomically(target.c_str(), content, support::kOrdinaryFileMode);
     if (error)
-      std::cerr << "verbalyn: cannot write '" << target << "': " << error.message() << "\n";
+      StandardError() << "verbalyn: cannot write '" << target << "': " << error.message() << "\n";
     return !error;
   };
   return write(path + ".bak", original) && write(path, bytes) ? 0 : 2;

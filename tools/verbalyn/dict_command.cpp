@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <set>
 
@@ -18,6 +17,7 @@
 #include "tools/verbalyn/dictionary_file.h"
 #include "tools/verbalyn/text_encoding.h"
 #include "tools/verbalyn/word_list_file.h"
+#include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
 
@@ -43,13 +43,13 @@ struct Arguments {
 
 int Usage(const std::string& problem) {
   if (!problem.empty())
-    std::cerr << "verbalyn dict: " << problem << "\n";
-  std::cerr << kUsage;
+    StandardError() << "verbalyn dict: " << problem << "\n";
+  StandardError() << kUsage;
   return 2;
 }
 
 int Fail(const std::string& message) {
-  std::cerr << "verbalyn: " << message << "\n";
+  StandardError() << "verbalyn: " << message << "\n";
   return 1;
 }
 
@@ -121,11 +121,11 @@ std::string ForOutput(const std::string& word, WordListEncoding encoding) {
     return false;
   }
   if (list.skippedCount > 0) {
-    std::cerr << "verbalyn: skipped " << list.skippedCount << " word" << (list.skippedCount == 1 ? "" : "s")
+    StandardError() << "verbalyn: skipped " << list.skippedCount << " word" << (list.skippedCount == 1 ? "" : "s")
               << " of '" << path << "' that ISO 8859-1 cannot hold or that are too long:";
     for (const std::string& word : list.skipped)
-      std::cerr << " \"" << word << "\"";
-    std::cerr << (list.skippedCount > list.skipped.size() ? " ...\n" : "\n");
+      StandardError() << " \"" << word << "\"";
+    StandardError() << (list.skippedCount > list.skipped.size() ? " ...\n" : "\n");
   }
   return true;
 }
@@ -211,7 +211,7 @@ int Build(const Arguments& a) {
           sidePath.c_str(), BuildCommonnessFile(result.image, levels), support::kOrdinaryFileMode))
     return Fail("cannot write '" + sidePath + "': " + failed.message());
   const auto levelled = std::count_if(levels.begin(), levels.end(), [](std::uint8_t level) { return level != 0; });
-  std::cout << sidePath << ": " << levelled << " of " << levels.size() << " words have a commonness level\n";
+  StandardOutput() << sidePath << ": " << levelled << " of " << levels.size() << " words have a commonness level\n";
   return 0;
 }
 
@@ -270,18 +270,18 @@ int Verify(const Arguments& a) {
   const bool exact = missing.empty() && extra.empty() && refused.empty() && list.skippedCount == 0;
   auto show = [&](const char* label, const std::vector<std::string>& words) {
     for (std::size_t i = 0; i < words.size() && i < 10; ++i)
-      std::cout << label << ": " << ForOutput(words[i], a.encoding) << "\n";
+      StandardOutput() << label << ": " << ForOutput(words[i], a.encoding) << "\n";
     if (words.size() > 10)
-      std::cout << label << ": ... " << words.size() - 10 << " more\n";
+      StandardOutput() << label << ": ... " << words.size() - 10 << " more\n";
   };
   show("missing", missing);
   show("extra", extra);
   show("not found by lookup", refused);
   if (list.skippedCount > 0)
-    std::cout << "not storable: " << list.skippedCount << "\n";
+    StandardOutput() << "not storable: " << list.skippedCount << "\n";
   if (!exact)
     return Fail("'" + a.positional[1] + "' does not hold exactly the words of '" + a.positional[2] + "'");
-  std::cout << a.positional[1] << ": holds exactly the " << list.words.size() << " words of " << a.positional[2]
+  StandardOutput() << a.positional[1] << ": holds exactly the " << list.words.size() << " words of " << a.positional[2]
             << "\n";
   return 0;
 }

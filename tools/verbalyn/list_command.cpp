@@ -2,10 +2,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
 
@@ -81,27 +81,27 @@ int RunList(const CheckOptions& options) {
   Speller speller;
   std::string error;
   if (!speller.Open(options.speller, error)) {
-    std::cerr << "verbalyn: " << error << "\n";
+    StandardError() << "verbalyn: " << error << "\n";
     return 2;
   }
   Lister lister(speller);
   if (options.operands.empty()) {
     if (!ListStream(stdin, lister, options.encoding)) {
-      std::cerr << "verbalyn: cannot read standard input: " << std::strerror(errno) << "\n";
+      StandardError() << "verbalyn: cannot read standard input: " << std::strerror(errno) << "\n";
       return 2;
     }
   }
   for (const std::string& path : options.operands) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-      std::cerr << "verbalyn: cannot read '" << path << "': " << std::strerror(errno) << "\n";
+      StandardError() << "verbalyn: cannot read '" << path << "': " << std::strerror(errno) << "\n";
       return 2;
     }
     const bool ok = ListStream(file, lister, options.encoding);
     const int savedErrno = errno;
     std::fclose(file);
     if (!ok) {
-      std::cerr << "verbalyn: cannot read '" << path << "': " << std::strerror(savedErrno) << "\n";
+      StandardError() << "verbalyn: cannot read '" << path << "': " << std::strerror(savedErrno) << "\n";
       return 2;
     }
   }

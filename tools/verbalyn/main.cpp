@@ -1,7 +1,6 @@
 // verbalyn: the spell checker's command for Linux users.
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "tools/verbalyn/check_options.h"
 #include "tools/verbalyn/dict_command.h"
 #include "tools/verbalyn/settings_defaults.h"
+#include "tools/verbalyn/standard_streams.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int Check(Mode mode, const std::vector<std::string>& args) {
   verbalyn::tools::CheckOptions options;
   std::string error;
   if (!verbalyn::tools::ParseCheckOptions(args, defaults, options, error)) {
-    std::cerr << "verbalyn: " << error << "\n";
+    verbalyn::tools::StandardError() << "verbalyn: " << error << "\n";
     return 2;
   }
   switch (mode) {
@@ -62,7 +62,7 @@ int Check(Mode mode, const std::vector<std::string>& args) {
   case Mode::Suggest:
     return verbalyn::tools::RunSuggest(options);
   case Mode::Pipe:
-    return verbalyn::tools::RunPipe(options, std::cin, std::cout);
+    return verbalyn::tools::RunPipe(options, verbalyn::tools::StandardInput(), verbalyn::tools::StandardOutput());
   }
   return 2;
 }
@@ -70,25 +70,24 @@ int Check(Mode mode, const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::cerr << kUsage;
+    verbalyn::tools::StandardError() << kUsage;
     return 2;
   }
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      verbalyn::tools::StandardOutput() << kUsage;
       return 0;
     }
   }
   const std::string command = args[0];
   if (command == "--version") {
-    std::cout << "verbalyn " << verbalyn::tools::VerbalynVersion() << "\n";
+    verbalyn::tools::StandardOutput() << "verbalyn " << verbalyn::tools::VerbalynVersion() << "\n";
     return 0;
   }
   if (command == "-v" || command == "-vv") {
-    std::cout << verbalyn::tools::IspellBanner() << "\n";
+    verbalyn::tools::StandardOutput() << verbalyn::tools::IspellBanner() << "\n";
     return 0;
   }
   if (command == "check") {
@@ -100,7 +99,7 @@ int main(int argc, char** argv) {
     const std::string device = verbalyn::tools::ProgramDirectory() + "/verbalyn-device";
     argv[1] = const_cast<char*>(device.c_str());
     execv(device.c_str(), argv + 1);
-    std::cerr << "verbalyn: cannot start " << device << ": " << std::strerror(errno) << "\n";
+    verbalyn::tools::StandardError() << "verbalyn: cannot start " << device << ": " << std::strerror(errno) << "\n";
     return 2;
   }
   if (command == "dict") {
@@ -110,7 +109,7 @@ int main(int argc, char** argv) {
   if (command == "languages") {
     args.erase(args.begin());
     verbalyn::SpellSettings settings;
-    return verbalyn::tools::RunLanguages(settings, args, std::cout, std::cerr);
+    return verbalyn::tools::RunLanguages(settings, args, verbalyn::tools::StandardOutput(), verbalyn::tools::StandardError());
   }
   if (command == "list" || command == "suggest" || command == "pipe") {
     args.erase(args.begin());
@@ -124,6 +123,6 @@ int main(int argc, char** argv) {
       return Check(mode, args);
     }
   }
-  std::cerr << "verbalyn: unknown command '" << command << "'\n" << kUsage;
+  verbalyn::tools::StandardError() << "verbalyn: unknown command '" << command << "'\n" << kUsage;
   return 2;
 }

@@ -5,12 +5,12 @@
 //   # word offset          misspelled, nothing to suggest
 // Offsets count characters of the line as received, from 0, a leading ^ included. Lines that
 // begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text.
-#include <iostream>
 #include <string>
 
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
 #include "tools/verbalyn/tokens.h"
+#include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
 
@@ -34,7 +34,7 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
   Speller speller;
   std::string error;
   if (!speller.Open(options.speller, error)) {
-    std::cerr << "verbalyn: " << error << "\n";
+    StandardError() << "verbalyn: " << error << "\n";
     return 2;
   }
   // No word about an unusable commonness file here: editors read standard error with the

@@ -1,25 +1,25 @@
 // `verbalyn suggest WORD...`: each word with its suggestions, or "correct".
-#include <iostream>
 
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
 
 int RunSuggest(const CheckOptions& options) {
   if (options.operands.empty()) {
-    std::cerr << "verbalyn: suggest needs at least one word\n";
+    StandardError() << "verbalyn: suggest needs at least one word\n";
     return 2;
   }
   Speller speller;
   std::string error;
   if (!speller.Open(options.speller, error)) {
-    std::cerr << "verbalyn: " << error << "\n";
+    StandardError() << "verbalyn: " << error << "\n";
     return 2;
   }
   if (options.speller.rankedSuggestions)
-    WarnOfUnusableCommonness(options.speller.dictionaryPath, std::cerr);
+    WarnOfUnusableCommonness(options.speller.dictionaryPath, StandardError());
   for (const std::string& operand : options.operands) {
     TextEncoding encoding;
     const std::string text = ToEngineText(operand, options.encoding, &encoding);
@@ -28,17 +28,17 @@ int RunSuggest(const CheckOptions& options) {
       misspelled = true;
       const std::string word = text.substr(m.offset, m.length);
       const std::vector<std::string> suggestions = speller.Suggest(word);
-      std::cout << ToOutput(word, encoding) << ":";
+      StandardOutput() << ToOutput(word, encoding) << ":";
       if (suggestions.empty())
-        std::cout << " (no suggestions)";
+        StandardOutput() << " (no suggestions)";
       for (std::size_t i = 0; i < suggestions.size(); ++i)
-        std::cout << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], encoding);
-      std::cout << "\n";
+        StandardOutput() << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], encoding);
+      StandardOutput() << "\n";
     });
     if (!misspelled)
-      std::cout << operand << ": correct\n";
+      StandardOutput() << operand << ": correct\n";
   }
-  return std::cout.flush() ? 0 : 2;
+  return StandardOutput().flush() ? 0 : 2;
 }
 
 } // namespace verbalyn::tools
