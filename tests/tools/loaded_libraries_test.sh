@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a process that checks text loads: `verbalyn list`, the ispell pipe and the Enchant provider
 # load none of the libraries only the phone's screen and download need (FreeType, zlib, libpng,
-# libcurl, TLS), and the commands at most 10 shared objects; the phone program exports its five
-# hook calls. usage: loaded_libraries_test.sh VERBALYN_BINARY PHONE_PROGRAM [ENCHANT_MODULE]
+# libcurl, TLS), and the commands at most 10 shared objects, none of which sets up the C++
+# standard streams at start (<iostream>, whose locale costs more memory than a check); the phone
+# program exports its five hook calls. usage: loaded_libraries_test.sh VERBALYN_BINARY PHONE_PROGRAM [ENCHANT_MODULE]
 # (VERBALYN_SANITIZED=1: the sanitizers' runtimes come on top, so the count is not checked).
 set -u
 verbalyn=$(realpath "$1")
@@ -32,6 +33,13 @@ for command in "list" "-a"; do
   check "verbalyn $command loads libverbalyn.so" grep -q 'libverbalyn\.so' <<<"$objects"
   check "verbalyn $command loads none of the emulator's libraries" none_of_the_emulators "$objects"
   [[ -n "${VERBALYN_SANITIZED:-}" ]] || check "verbalyn $command loads at most 10 shared objects" at_most_ten "$objects"
+done
+
+# The objects of the command that the loader starts (libstdc++ sets up its streams only for those
+# that ask, through ios_base::Init).
+for object in "$verbalyn" "$(dirname "$verbalyn")"/libverbalyn*.so; do
+  check "$(basename "$object") does not set up the standard streams at start" \
+    bash -c "! nm -D --undefined-only '$object' | grep -q _ZNSt8ios_base4InitC1Ev"
 done
 
 if [[ -n "$module" ]]; then
