@@ -50,7 +50,8 @@ std::vector<std::string> ReadWords(const std::string& path) {
       if (c < 0x80) {
         latin1.push_back(static_cast<char>(c));
       } else if ((c == 0xC2 || c == 0xC3) && i + 1 < line.size()) {
-        latin1.push_back(static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(line[++i]) & 0x3F)));
+        latin1.push_back(
+            static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(line[++i]) & 0x3F)));
       } else {
         ok = false;
       }

@@ -70,7 +70,8 @@ std::string ToLatin1(const std::string& utf8) {
   return out;
 }
 
-template <typename Check> void Run(benchmark::State& state, const std::vector<std::string>& words, Check&& check) {
+template <typename Check>
+void Run(benchmark::State& state, const std::vector<std::string>& words, Check&& check) {
   std::size_t i = 0, accepted = 0;
   for (auto _ : state) {
     accepted += check(words[i]) ? 1 : 0;
@@ -113,7 +114,8 @@ void HunspellWith(benchmark::State& state, const std::string& base, bool held) {
   auto& speller = spellers[base];
   if (!speller)
     speller = std::make_unique<Hunspell>((base + ".aff").c_str(), (base + ".dic").c_str());
-  Run(state, held ? TheWords().held : TheWords().misses, [&](const std::string& w) { return speller->spell(w); });
+  Run(state, held ? TheWords().held : TheWords().misses,
+      [&](const std::string& w) { return speller->spell(w); });
 }
 
 void AspellWith(benchmark::State& state, const std::string& key, const std::string& value, bool held) {

@@ -104,7 +104,7 @@ int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
   result = {};
   // One table lookup a character tells everything the walk keeps track of.
   std::size_t length = 0, wordLength = 0;
-  unsigned seen = 0;                  // every flag of the token's characters, ORed
+  unsigned seen = 0; // every flag of the token's characters, ORed
   bool seenSeparator = false, letterAfterSeparator = false;
   for (;; ++length) {
     const std::uint8_t f = kTokenFlags[at[length]];

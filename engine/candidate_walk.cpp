@@ -34,7 +34,8 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
   typedBeginning_ = std::min(budget.typedBeginning, length_);
   // Row 0: the empty prefix is j edits from the first j typed letters.
   mask_ = (1u << length_) - 1u;
-  rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget), 0, 0};
+  rows_[0] = {mask_, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(length_ <= band_ ? length_ : kOutOfBudget),
+              0,     0};
 
   const bool numbered = numbering_ != nullptr && numbering_->IsKnown();
   const LetterRun root = decoder_.RootLetters();
@@ -45,7 +46,8 @@ bool CandidateWalk::Run(const unsigned char* typed, const WalkBudget& budget, Ca
     const std::size_t subtree = decoder_.RootSubtree(letter);
     const std::uint32_t end = numbered ? number_ + CountOf(subtree) : 0;
     const unsigned char first = Fold(letter);
-    const bool likely = first == typed_[1] || (first >= 'a' && first <= 'z' && ((budget.alsoFirstLetters >> (first - 'a')) & 1u));
+    const bool likely = first == typed_[1] ||
+                        (first >= 'a' && first <= 'z' && ((budget.alsoFirstLetters >> (first - 'a')) & 1u));
     const unsigned edits = std::min(likely ? budget.edits : budget.editsOtherFirstLetter, band_);
     if ((!likely && budget.onlyFullBranches) || (typedBeginning_ > 0 && first != typed_[1])) {
       number_ = end;
@@ -95,16 +97,19 @@ unsigned CandidateWalk::Push(std::uint8_t letter, std::size_t depth, WordNumberi
     return kOutOfBudget;
   const std::size_t hi = std::min(length_, i + band_);
   int value = up.low == 0 ? static_cast<int>(i)
-                          : up.edge + static_cast<int>((hp >> (up.low - 1)) & 1u) - static_cast<int>((hn >> (up.low - 1)) & 1u);
+                          : up.edge + static_cast<int>((hp >> (up.low - 1)) & 1u) -
+                                static_cast<int>((hn >> (up.low - 1)) & 1u);
   if (lo > up.low)
     value += static_cast<int>((row.vp >> up.low) & 1u) - static_cast<int>((row.vn >> up.low) & 1u);
   row.low = static_cast<std::uint8_t>(lo);
   row.edge = static_cast<std::int16_t>(value);
   // Cell j can still end a word with the distance it holds only when the words below have
   // about length_ - j more letters: each letter more or fewer costs an edit.
-  const int fewest = static_cast<int>(length_) - rest.longest;  // cells before it need more letters
-  const int most = static_cast<int>(length_) - rest.shortest;   // cells after it fewer
-  auto withGap = [fewest, most](int cell, int value) { return value + std::max({0, fewest - cell, cell - most}); };
+  const int fewest = static_cast<int>(length_) - rest.longest; // cells before it need more letters
+  const int most = static_cast<int>(length_) - rest.shortest;  // cells after it fewer
+  auto withGap = [fewest, most](int cell, int value) {
+    return value + std::max({0, fewest - cell, cell - most});
+  };
   // Which cells are within budget, and below it: they decide which letters the next row can
   // take at all (see MayTake).
   const int budget = static_cast<int>(budget_);
@@ -119,7 +124,8 @@ unsigned CandidateWalk::Push(std::uint8_t letter, std::size_t depth, WordNumberi
   }
   row.reach = reach;
   row.reachWithRoom = room;
-  row.last = static_cast<std::uint8_t>(hi == length_ ? std::min(value, static_cast<int>(kOutOfBudget)) : kOutOfBudget);
+  row.last = static_cast<std::uint8_t>(hi == length_ ? std::min(value, static_cast<int>(kOutOfBudget))
+                                                     : kOutOfBudget);
   return static_cast<unsigned>(least);
 }
 
@@ -170,7 +176,9 @@ unsigned CandidateWalk::WordEndDistance(std::uint8_t letter, std::size_t depth) 
   return up.last + ((hp >> last) & 1u) - ((hn >> last) & 1u);
 }
 
-void CandidateWalk::OfferIfClose(std::size_t depth, unsigned budget) { OfferWord(depth, Distance(depth), budget); }
+void CandidateWalk::OfferIfClose(std::size_t depth, unsigned budget) {
+  OfferWord(depth, Distance(depth), budget);
+}
 
 void CandidateWalk::OfferWord(std::size_t depth, unsigned distance, unsigned budget) {
   if (distance <= budget) {
@@ -199,7 +207,8 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
     if (!n.chunk.Valid())
       return;
     for (unsigned j = 0; j < n.chunk.count; ++j) {
-      if (n.chunk.bytes[j] == 0 || !MayTake(n.chunk.bytes[j], depth) || Push(n.chunk.bytes[j], depth) > budget)
+      if (n.chunk.bytes[j] == 0 || !MayTake(n.chunk.bytes[j], depth) ||
+          Push(n.chunk.bytes[j], depth) > budget)
         return;
       ++depth;
     }
@@ -244,7 +253,8 @@ void CandidateWalk::Walk(std::size_t node, std::size_t depth, unsigned budget) {
       if (MayTake(c, depth)) {
         if (direct && (child = decoder_.Child(n, i, kNoNode)) == kNoNode)
           break;
-        const WordNumbering::Lengths rest = numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
+        const WordNumbering::Lengths rest =
+            numbered ? numbering_->LengthsOf(child) : WordNumbering::Lengths{};
         if (Push(c, depth, rest) <= budget) {
           number_ = start + NumberBefore(child);
           Walk(child, depth + 1, budget);
@@ -266,7 +276,8 @@ void CandidateWalk::WalkFewChildren(const DecodedNode& n, const LetterBits& fina
     if (!((next >> k) & 1u))
       continue;
     const unsigned char wanted = typed_[k + 1];
-    const unsigned char capital = (wanted & 0x20) && (CharClassTable[wanted ^ 0x20] & CC_UPPER) ? wanted ^ 0x20 : wanted;
+    const unsigned char capital =
+        (wanted & 0x20) && (CharClassTable[wanted ^ 0x20] & CC_UPPER) ? wanted ^ 0x20 : wanted;
     for (const unsigned char letter : {wanted, capital}) {
       const void* at = std::memchr(letters.bytes, letter, letters.count);
       if (at == nullptr)

@@ -75,7 +75,7 @@ private:
     std::uint32_t matches; // the typed positions of this row's letter
     std::int16_t edge;     // the value at typed position `low`, where the band begins
     std::uint8_t low;
-    std::uint8_t last;     // the value at the end of the typed word; kOutOfBudget outside the band
+    std::uint8_t last;           // the value at the end of the typed word; kOutOfBudget outside the band
     std::uint32_t reach;         // bit j: cell j is within the branch's budget
     std::uint32_t reachWithRoom; // bit j: cell j is below it
   };
@@ -124,7 +124,7 @@ private:
   bool stopped_ = false;
   std::uint32_t number_ = 0;
 
-  unsigned char prefix_[kMaxDepth + 2] = {};       // the stored letters taken so far, from index 1
+  unsigned char prefix_[kMaxDepth + 2] = {}; // the stored letters taken so far, from index 1
   Row rows_[kMaxDepth + 1] = {};
 };
 

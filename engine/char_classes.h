@@ -27,8 +27,8 @@ inline constexpr int CASE_MIXED = 0x10;
 
 namespace detail {
 constexpr std::array<std::uint8_t, 256> BuildCharClassTable() {
-  constexpr std::uint8_t separator = 0x00, text = 0x01, lower = 0x07, digit = 0x0B,
-                         joiner = 0x17, capital = 0x27;
+  constexpr std::uint8_t separator = 0x00, text = 0x01, lower = 0x07, digit = 0x0B, joiner = 0x17,
+                         capital = 0x27;
   std::array<std::uint8_t, 256> table{};
   auto set = [&table](int first, int last, std::uint8_t cls) {
     for (int c = first; c <= last; ++c)

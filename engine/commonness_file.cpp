@@ -30,7 +30,8 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
 std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t ReadU32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
 }
 void AppendU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
@@ -46,7 +47,8 @@ std::size_t LevelBytes(std::uint32_t wordCount) { return wordCount / 2 + wordCou
 using Status = CommonnessTable::Status;
 
 // Every check of the file against the dictionary it claims to belong to.
-Status Check(std::span<const std::uint8_t> file, std::span<const std::uint8_t> image, std::uint32_t wordCount) {
+Status Check(std::span<const std::uint8_t> file, std::span<const std::uint8_t> image,
+             std::uint32_t wordCount) {
   if (file.size() < kCommonnessHeaderSize || file.size() > kCommonnessHeaderSize + kMaxCommonnessLevelBytes)
     return Status::Damaged;
   const std::uint8_t* header = file.data();
@@ -80,7 +82,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-Status CommonnessTable::Load(const char16_t* vldPath, std::span<const std::uint8_t> image, std::uint32_t wordCount) {
+Status CommonnessTable::Load(const char16_t* vldPath, std::span<const std::uint8_t> image,
+                             std::uint32_t wordCount) {
   Clear();
   if (vldPath == nullptr)
     return Status::Missing;

@@ -41,8 +41,8 @@ template <typename Char> std::basic_string<Char> CommonnessFilePath(std::basic_s
   static constexpr Char kVld[] = {'.', 'v', 'l', 'd'};
   static constexpr Char kVlc[] = {'.', 'v', 'l', 'c'};
   std::basic_string<Char> path(vldPath);
-  if (path.size() >= 4 && std::basic_string_view<Char>(path).substr(path.size() - 4) ==
-                              std::basic_string_view<Char>(kVld, 4))
+  if (path.size() >= 4 &&
+      std::basic_string_view<Char>(path).substr(path.size() - 4) == std::basic_string_view<Char>(kVld, 4))
     path.resize(path.size() - 4);
   path.append(kVlc, 4);
   return path;

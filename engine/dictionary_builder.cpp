@@ -65,7 +65,7 @@ public:
 
 private:
   struct Facts {
-    std::string finals;                      // letters that end a word and lead nowhere
+    std::string finals;                     // letters that end a word and lead nowhere
     std::vector<WordAutomaton::Edge> edges; // letters that lead on
   };
 
@@ -159,8 +159,9 @@ void Builder::Analyse() {
     }
   }
   for (Facts& f : facts_) {
-    std::sort(f.finals.begin(), f.finals.end(),
-              [this](char a, char b) { return Before(static_cast<unsigned char>(a), static_cast<unsigned char>(b)); });
+    std::sort(f.finals.begin(), f.finals.end(), [this](char a, char b) {
+      return Before(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+    });
     std::sort(f.edges.begin(), f.edges.end(),
               [this](const auto& a, const auto& b) { return Before(a.letter, b.letter); });
     // Two letters fit a literal field only when the first is below 0x80.
@@ -214,7 +215,8 @@ Node Builder::MakeNode(std::uint32_t state) const {
     end = state;
   }
   if (!letters.empty() && !StorableChunk(letters)) {
-    const std::size_t keep = static_cast<unsigned char>(letters[0]) < 0x80 ? std::min<std::size_t>(2, letters.size()) : 0;
+    const std::size_t keep =
+        static_cast<unsigned char>(letters[0]) < 0x80 ? std::min<std::size_t>(2, letters.size()) : 0;
     letters.resize(keep);
     end = state;
     for (char c : letters) {
@@ -402,7 +404,8 @@ void Builder::Measure(std::uint32_t id) {
     node.extent += SlotExtent(slot);
   std::uint64_t skip = 1;
   if (k > 0)
-    skip += node.sequential ? skipBeforeLast + skipCostOf(node.children[k - 1]) : skipCostOf(node.children[k - 1]);
+    skip += node.sequential ? skipBeforeLast + skipCostOf(node.children[k - 1])
+                            : skipCostOf(node.children[k - 1]);
   node.skipCost = static_cast<std::uint32_t>(std::min<std::uint64_t>(skip, UINT32_MAX));
 }
 

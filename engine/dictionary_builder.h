@@ -25,9 +25,9 @@ struct DictionaryBuildResult {
   // How the layout came out, for `verbalyn dict info` and the tests of the format's limits.
   std::size_t letterSetEntries = 0;
   std::size_t letterStringEntries = 0;
-  bool chunksCut = false;         // more distinct chunks than LetterStrings can name
-  std::size_t pooledNodes = 0;    // moved into the first 8 KB for short links
-  std::size_t overflowNodes = 0;  // moved out of reach of a 16-bit child offset
+  bool chunksCut = false;        // more distinct chunks than LetterStrings can name
+  std::size_t pooledNodes = 0;   // moved into the first 8 KB for short links
+  std::size_t overflowNodes = 0; // moved out of reach of a 16-bit child offset
 };
 
 // Longest word the compiler stores, in bytes.

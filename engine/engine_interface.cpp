@@ -1,9 +1,9 @@
 // The exported SC_ calls: C linkage over the SpellEngine record. No exception crosses here;
 // every allocation asks for memory without throwing.
 #include <cstring>
-#include <span>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "engine/dictionary_format.h"
 #include "engine/host_file.h"

@@ -14,26 +14,75 @@ namespace {
 // development half of bench/peers' misspelling pairs.
 constexpr SubstringRule kRules[] = {
     // Sounds written another way.
-    {"f", "ph", 0.6f},       {"ph", "f", 0.65f},      {"shun", "tion", 0.6f}, {"sion", "tion", 0.6f},
-    {"tion", "sion", 0.6f},  {"cion", "tion", 0.6f},  {"shun", "sion", 0.65f}, {"k", "ck", 0.5f},
-    {"ck", "k", 0.6f},       {"c", "ck", 0.6f},       {"kw", "qu", 0.65f},    {"ks", "x", 0.65f},
-    {"x", "cks", 0.7f},      {"s", "sc", 0.6f},       {"ch", "tch", 0.6f},    {"g", "dg", 0.65f},
-    {"j", "dg", 0.7f},       {"ite", "ight", 0.7f},   {"ite$", "ight$", 0.7f}, {"uf", "ough", 0.75f},
-    {"f", "gh", 0.8f},       {"w", "wh", 0.55f},      {"^n", "^kn", 0.6f},    {"^r", "^wr", 0.6f},
-    {"m$", "mb$", 0.65f},    {"^n", "^gn", 0.7f},     {"sh", "ti", 0.8f},     {"sh", "ci", 0.8f},
-    {"shal", "tial", 0.7f},  {"shal", "cial", 0.7f},  {"tial", "cial", 0.6f}, {"cial", "tial", 0.6f},
-    {"se", "ce", 0.6f},      {"ce", "se", 0.6f},      {"ize", "ise", 0.5f},   {"ise", "ize", 0.5f},
+    {"f", "ph", 0.6f},
+    {"ph", "f", 0.65f},
+    {"shun", "tion", 0.6f},
+    {"sion", "tion", 0.6f},
+    {"tion", "sion", 0.6f},
+    {"cion", "tion", 0.6f},
+    {"shun", "sion", 0.65f},
+    {"k", "ck", 0.5f},
+    {"ck", "k", 0.6f},
+    {"c", "ck", 0.6f},
+    {"kw", "qu", 0.65f},
+    {"ks", "x", 0.65f},
+    {"x", "cks", 0.7f},
+    {"s", "sc", 0.6f},
+    {"ch", "tch", 0.6f},
+    {"g", "dg", 0.65f},
+    {"j", "dg", 0.7f},
+    {"ite", "ight", 0.7f},
+    {"ite$", "ight$", 0.7f},
+    {"uf", "ough", 0.75f},
+    {"f", "gh", 0.8f},
+    {"w", "wh", 0.55f},
+    {"^n", "^kn", 0.6f},
+    {"^r", "^wr", 0.6f},
+    {"m$", "mb$", 0.65f},
+    {"^n", "^gn", 0.7f},
+    {"sh", "ti", 0.8f},
+    {"sh", "ci", 0.8f},
+    {"shal", "tial", 0.7f},
+    {"shal", "cial", 0.7f},
+    {"tial", "cial", 0.6f},
+    {"cial", "tial", 0.6f},
+    {"se", "ce", 0.6f},
+    {"ce", "se", 0.6f},
+    {"ize", "ise", 0.5f},
+    {"ise", "ize", 0.5f},
     // Endings that sound alike.
-    {"ance", "ence", 0.55f}, {"ence", "ance", 0.55f}, {"ant", "ent", 0.6f},   {"ent", "ant", 0.6f},
-    {"ancy", "ency", 0.55f}, {"ency", "ancy", 0.55f}, {"able", "ible", 0.55f}, {"ible", "able", 0.55f},
-    {"ary", "ery", 0.6f},    {"ery", "ary", 0.6f},    {"er$", "or$", 0.7f},   {"or$", "er$", 0.7f},
-    {"er$", "re$", 0.6f},    {"re$", "er$", 0.6f},    {"or", "our", 0.6f},    {"ly$", "ally$", 0.6f},
-    {"us$", "ous$", 0.65f},  {"ious", "eous", 0.65f}, {"eous", "ious", 0.65f},
+    {"ance", "ence", 0.55f},
+    {"ence", "ance", 0.55f},
+    {"ant", "ent", 0.6f},
+    {"ent", "ant", 0.6f},
+    {"ancy", "ency", 0.55f},
+    {"ency", "ancy", 0.55f},
+    {"able", "ible", 0.55f},
+    {"ible", "able", 0.55f},
+    {"ary", "ery", 0.6f},
+    {"ery", "ary", 0.6f},
+    {"er$", "or$", 0.7f},
+    {"or$", "er$", 0.7f},
+    {"er$", "re$", 0.6f},
+    {"re$", "er$", 0.6f},
+    {"or", "our", 0.6f},
+    {"ly$", "ally$", 0.6f},
+    {"us$", "ous$", 0.65f},
+    {"ious", "eous", 0.65f},
+    {"eous", "ious", 0.65f},
     // Vowel pairs.
-    {"ie", "ei", 0.5f},      {"ei", "ie", 0.5f},      {"e", "ea", 0.65f},     {"ee", "ea", 0.6f},
-    {"ea", "ee", 0.6f},      {"u", "oo", 0.7f},       {"o", "au", 0.7f},      {"y", "ie", 0.7f},
+    {"ie", "ei", 0.5f},
+    {"ei", "ie", 0.5f},
+    {"e", "ea", 0.65f},
+    {"ee", "ea", 0.6f},
+    {"ea", "ee", 0.6f},
+    {"u", "oo", 0.7f},
+    {"o", "au", 0.7f},
+    {"y", "ie", 0.7f},
     // Left out and added letters that are easy to miss.
-    {"$", "e$", 0.55f},      {"e$", "$", 0.6f},       {"", "'", 0.4f},
+    {"$", "e$", 0.55f},
+    {"e$", "$", 0.6f},
+    {"", "'", 0.4f},
 };
 
 constexpr ErrorModel kModel = {
@@ -200,7 +249,9 @@ float WeightedDistance::Measure(const unsigned char* meant, std::size_t m, float
   d[0] = d[m + 1] = 0;
 
   // The cost of an edit that leaves cell (i, j): dearer at the start of both words.
-  auto from = [&](std::size_t i, std::size_t j) { return cost_[i][j] + (i == 0 && j == 0 ? c.firstLetter : 0.0f); };
+  auto from = [&](std::size_t i, std::size_t j) {
+    return cost_[i][j] + (i == 0 && j == 0 ? c.firstLetter : 0.0f);
+  };
   auto missing = [&](std::size_t i) {
     if (d[i] == d[i - 1] || d[i] == d[i + 1])
       return c.missingDoubled;

@@ -23,7 +23,7 @@ struct EditCosts {
   float transposition;
   float swapAcrossOne; // two letters swapped over the one between them ("devired")
   float movedLetter;   // a letter typed two places early or late ("yatch")
-  float firstLetter; // added to an edit at the start of both words
+  float firstLetter;   // added to an edit at the start of both words
 };
 
 // A substring the typist writes in place of another ("f" for "ph"). A leading '^' or trailing

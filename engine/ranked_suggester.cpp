@@ -89,7 +89,8 @@ private:
 };
 
 RankedSuggester::RankedSuggester(const MainDictionary& dictionary)
-    : dictionary_(dictionary), imageStamp_(dictionary.ImageStamp()), weights_(kWeights), walk_(dictionary, &numbering_), distance_(DefaultErrorModel()) {}
+    : dictionary_(dictionary), imageStamp_(dictionary.ImageStamp()), weights_(kWeights),
+      walk_(dictionary, &numbering_), distance_(DefaultErrorModel()) {}
 
 std::unique_ptr<RankedSuggester> RankedSuggester::Create(const MainDictionary& dictionary) {
   std::unique_ptr<RankedSuggester> suggester(new (std::nothrow) RankedSuggester(dictionary));
@@ -116,7 +117,8 @@ float RankedSuggester::Threshold() const {
   return keptCount_ < wanted_ ? WeightedDistance::kUnreachable : kept_[keptCount_ - 1].score;
 }
 
-void RankedSuggester::Consider(const unsigned char* stored, std::size_t length, float prior, float costLimit) {
+void RankedSuggester::Consider(const unsigned char* stored, std::size_t length, float prior,
+                               float costLimit) {
   if (length == 0 || length > WeightedDistance::kMaxLength)
     return;
   const int storedClass = MainDictionary::FoldWord(stored, scratch_);
@@ -228,7 +230,8 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   auto walk = [&](unsigned edits, bool wideOnly) {
     const std::size_t rows = wideOnly ? weights_.widerWalkRows : kMaxRows;
     const std::size_t beginning = wideOnly ? weights_.widerWalkBeginning : 0;
-    return walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), rows, ruleLetters, wideOnly, beginning}, collector);
+    return walk_.Run(folded_, WalkBudget{edits, std::min(edits, 1u), rows, ruleLetters, wideOnly, beginning},
+                     collector);
   };
   // A walk that grows too large is run again with a smaller budget, so that no word is slow.
   unsigned edits = 2;
@@ -240,7 +243,8 @@ int RankedSuggester::Suggest(const SpellEngine& engine, const unsigned char* typ
   // runs only when two edits found nothing likely enough, and only in the branch of the typed
   // first letter (the others keep one edit; those the rules lead to gain nothing measurable
   // from a third). Cut short, it adds what it found before the cap.
-  if (edits == 2 && length_ >= 8 && (keptCount_ < weights_.fewCandidates || kept_[0].score > weights_.sureScore)) {
+  if (edits == 2 && length_ >= 8 &&
+      (keptCount_ < weights_.fewCandidates || kept_[0].score > weights_.sureScore)) {
     edits = 3;
     collector.TakeFrom(edits);
     walk(edits, true);

@@ -21,16 +21,16 @@ class SpellEngine;
 
 // How a ranked suggestion is scored: lower is better.
 struct RankingWeights {
-  float editWeight;            // K: what one unit of error-model cost weighs against the prior
-  float prior[11];             // by commonness level; [0] for words no list names
-  float userWordPrior;         // words of the user dictionary and the skip list
-  float priorWithoutTable;     // every word, when the dictionary has no commonness table
-  float splitCost;             // the space that splits a word in two, in error-model units
-  float splitPriorWeight;      // how much the two halves' priors count: rare halves rarely fit
-  float unjustifiedCapitals;   // a stored capital the typed word does not have
-  float sureScore;             // a best score this low within two edits needs no third,
-  std::size_t fewCandidates;   // unless they found fewer words than this
-  std::size_t widerWalkRows;   // where the third edit's walk stops
+  float editWeight;               // K: what one unit of error-model cost weighs against the prior
+  float prior[11];                // by commonness level; [0] for words no list names
+  float userWordPrior;            // words of the user dictionary and the skip list
+  float priorWithoutTable;        // every word, when the dictionary has no commonness table
+  float splitCost;                // the space that splits a word in two, in error-model units
+  float splitPriorWeight;         // how much the two halves' priors count: rare halves rarely fit
+  float unjustifiedCapitals;      // a stored capital the typed word does not have
+  float sureScore;                // a best score this low within two edits needs no third,
+  std::size_t fewCandidates;      // unless they found fewer words than this
+  std::size_t widerWalkRows;      // where the third edit's walk stops
   std::size_t widerWalkBeginning; // letters it keeps as typed (1: only the typed first letter's branch)
 };
 

@@ -27,10 +27,14 @@ public:
   bool IsKnown() const { return known_; }
   std::uint32_t WordCount() const { return total_; }
   // Words of the sub-tree at `node`, as counted by Build; 0 for a node Build never met.
-  std::uint32_t Count(std::size_t node) const { return node < entries_.size() ? CountIn(entries_[node].packed) : 0; }
+  std::uint32_t Count(std::size_t node) const {
+    return node < entries_.size() ? CountIn(entries_[node].packed) : 0;
+  }
   // The words of the parent's sub-tree ordered before the child that begins at `child`: a child
   // is numbered from its parent without counting its elder siblings.
-  std::uint32_t Before(std::size_t child) const { return child < entries_.size() ? entries_[child].before : 0; }
+  std::uint32_t Before(std::size_t child) const {
+    return child < entries_.size() ? entries_[child].before : 0;
+  }
   // The fewest and most letters the words of the sub-tree at `node` have beyond the letters
   // that lead to it, as bounds: 0 and 255 for a node Build never met, 255 for "many".
   struct Lengths {
@@ -56,7 +60,8 @@ private:
     if (entry >= kInProgress)
       return {};
     const unsigned shortest = (entry >> 24) & 15u, longest = entry >> 28;
-    return {static_cast<std::uint8_t>(shortest), static_cast<std::uint8_t>(longest == kLongLength ? 255 : longest)};
+    return {static_cast<std::uint8_t>(shortest),
+            static_cast<std::uint8_t>(longest == kLongLength ? 255 : longest)};
   }
   static std::uint32_t Entry(std::uint32_t count, unsigned shortest, unsigned longest) {
     return count | std::min(shortest, kLongLength) << 24 | std::min(longest, kLongLength) << 28;

@@ -10,13 +10,13 @@ using verbalyn::device::Device;
 
 namespace {
 
-Device &D() { return Device::Get(); }
+Device& D() { return Device::Get(); }
 
 // Each block carries its size in front of it, so that readers of clipboard text never read past
 // its end.
 constexpr std::size_t kHeader = 16;
 
-bool HeldByCaller(const verbalyn::device::ClipboardState &clipboard) {
+bool HeldByCaller(const verbalyn::device::ClipboardState& clipboard) {
   return clipboard.open && clipboard.thread == std::this_thread::get_id();
 }
 
@@ -25,7 +25,7 @@ bool HeldByCaller(const verbalyn::device::ClipboardState &clipboard) {
 HLOCAL LocalAlloc(UINT flags, std::size_t bytes) {
   if (bytes > (std::size_t{1} << 31))
     return nullptr;
-  auto *block = static_cast<unsigned char *>(std::malloc(bytes + kHeader));
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes + kHeader));
   if (block == nullptr)
     return nullptr;
   std::memcpy(block, &bytes, sizeof bytes);
@@ -36,7 +36,7 @@ HLOCAL LocalAlloc(UINT flags, std::size_t bytes) {
 
 HLOCAL LocalFree(HLOCAL memory) {
   if (memory != nullptr)
-    std::free(static_cast<unsigned char *>(memory) - kHeader);
+    std::free(static_cast<unsigned char*>(memory) - kHeader);
   return nullptr;
 }
 
@@ -44,13 +44,13 @@ std::size_t LocalSize(HLOCAL memory) {
   if (memory == nullptr)
     return 0;
   std::size_t bytes;
-  std::memcpy(&bytes, static_cast<unsigned char *>(memory) - kHeader, sizeof bytes);
+  std::memcpy(&bytes, static_cast<unsigned char*>(memory) - kHeader, sizeof bytes);
   return bytes;
 }
 
 BOOL OpenClipboard(HWND owner) {
   Device::Lock lock(D().mutex);
-  auto &clipboard = D().clipboard;
+  auto& clipboard = D().clipboard;
   if (clipboard.open && clipboard.thread != std::this_thread::get_id())
     return FALSE;
   clipboard.open = true;
@@ -61,7 +61,7 @@ BOOL OpenClipboard(HWND owner) {
 
 BOOL CloseClipboard() {
   Device::Lock lock(D().mutex);
-  auto &clipboard = D().clipboard;
+  auto& clipboard = D().clipboard;
   if (!HeldByCaller(clipboard))
     return FALSE;
   clipboard.open = false;
@@ -70,10 +70,10 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
   Device::Lock lock(D().mutex);
-  auto &clipboard = D().clipboard;
+  auto& clipboard = D().clipboard;
   if (!HeldByCaller(clipboard))
     return FALSE;
-  for (auto &[format, memory] : clipboard.data)
+  for (auto& [format, memory] : clipboard.data)
     LocalFree(memory);
   clipboard.data.clear();
   return TRUE;
@@ -81,10 +81,10 @@ BOOL EmptyClipboard() {
 
 HANDLE SetClipboardData(UINT format, HANDLE memory) {
   Device::Lock lock(D().mutex);
-  auto &clipboard = D().clipboard;
+  auto& clipboard = D().clipboard;
   if (!HeldByCaller(clipboard) || memory == nullptr)
     return nullptr;
-  auto &slot = clipboard.data[format];
+  auto& slot = clipboard.data[format];
   if (slot != nullptr && slot != memory)
     LocalFree(slot);
   slot = memory;
@@ -93,7 +93,7 @@ HANDLE SetClipboardData(UINT format, HANDLE memory) {
 
 HANDLE GetClipboardData(UINT format) {
   Device::Lock lock(D().mutex);
-  auto &clipboard = D().clipboard;
+  auto& clipboard = D().clipboard;
   if (!HeldByCaller(clipboard))
     return nullptr;
   auto it = clipboard.data.find(format);
@@ -110,13 +110,13 @@ namespace verbalyn::device {
 // The clipboard's text as the controls paste it: up to the NUL or the end of the block.
 std::u16string ClipboardText() {
   Device::Lock lock(D().mutex);
-  auto &clipboard = D().clipboard;
+  auto& clipboard = D().clipboard;
   if (clipboard.open && clipboard.thread != std::this_thread::get_id())
     return {};
   auto it = clipboard.data.find(CF_UNICODETEXT);
   if (it == clipboard.data.end())
     return {};
-  const auto *units = static_cast<const WCHAR *>(it->second);
+  const auto* units = static_cast<const WCHAR*>(it->second);
   const std::size_t capacity = LocalSize(it->second) / sizeof(WCHAR);
   std::size_t n = 0;
   while (n < capacity && units[n] != 0)
@@ -128,7 +128,7 @@ std::u16string ClipboardText() {
 bool SetClipboardText(HWND owner, std::u16string_view text) {
   if (!OpenClipboard(owner))
     return false;
-  auto *block = static_cast<WCHAR *>(LocalAlloc(LPTR, (text.size() + 1) * sizeof(WCHAR)));
+  auto* block = static_cast<WCHAR*>(LocalAlloc(LPTR, (text.size() + 1) * sizeof(WCHAR)));
   bool done = false;
   if (block != nullptr) {
     std::memcpy(block, text.data(), text.size() * sizeof(WCHAR));

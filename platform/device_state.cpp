@@ -22,15 +22,15 @@ namespace {
 struct Installed {
   std::mutex mutex;
   std::unique_ptr<Device> owner;
-  std::atomic<Device *> current{nullptr};
+  std::atomic<Device*> current{nullptr};
 };
 
-Installed &TheInstalled() {
+Installed& TheInstalled() {
   static Installed installed;
   return installed;
 }
 
-bool Matches(const MSG &msg, HWND filter, UINT first, UINT last) {
+bool Matches(const MSG& msg, HWND filter, UINT first, UINT last) {
   if (filter != nullptr && msg.hwnd != filter)
     return false;
   if (first == 0 && last == 0)
@@ -50,8 +50,8 @@ Device::Device(Options options)
 Device::~Device() {
   Lock lock(mutex);
   shuttingDown = true;
-  for (auto &[thread, queue] : queues) {
-    for (auto &call : queue->sent) {
+  for (auto& [thread, queue] : queues) {
+    for (auto& call : queue->sent) {
       call->done = true;
       if (call->from != nullptr)
         call->from->wake.notify_all();
@@ -59,14 +59,14 @@ Device::~Device() {
     queue->sent.clear();
   }
   WakeAllLocked();
-  for (auto &[format, memory] : clipboard.data)
+  for (auto& [format, memory] : clipboard.data)
     LocalFree(memory);
   clipboard.data.clear();
 }
 
-Device &Device::Get() {
-  Installed &installed = TheInstalled();
-  if (Device *device = installed.current.load())
+Device& Device::Get() {
+  Installed& installed = TheInstalled();
+  if (Device* device = installed.current.load())
     return *device;
   std::lock_guard guard(installed.mutex);
   if (installed.current.load() == nullptr) {
@@ -77,7 +77,7 @@ Device &Device::Get() {
 }
 
 void Device::Install(std::unique_ptr<Device> device) {
-  Installed &installed = TheInstalled();
+  Installed& installed = TheInstalled();
   std::lock_guard guard(installed.mutex);
   // The windows go while their device is still the current one: their controls' last calls
   // (fonts, menus) land on it and not on a device made afresh.
@@ -111,7 +111,7 @@ std::shared_ptr<Operator> Device::GetOperator() {
   return operator_;
 }
 
-void Device::ModalOpened(const ModalElement &element) {
+void Device::ModalOpened(const ModalElement& element) {
   if (auto op = GetOperator())
     op->ModalOpened(element);
 }
@@ -121,7 +121,7 @@ std::vector<COLORREF> Device::Framebuffer() {
   return FramebufferLocked();
 }
 
-std::vector<COLORREF> &Device::FramebufferLocked() {
+std::vector<COLORREF>& Device::FramebufferLocked() {
   if (framebuffer_.empty())
     framebuffer_.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0xFFFFFF);
   return framebuffer_;
@@ -132,15 +132,15 @@ HCURSOR Device::Cursor() {
   return cursor;
 }
 
-Window *Device::FindLocked(HWND handle) {
+Window* Device::FindLocked(HWND handle) {
   if (handle == nullptr)
     return nullptr;
   auto it = windows.find(handle);
   return it == windows.end() ? nullptr : it->second.get();
 }
 
-ThreadQueue &Device::QueueLocked(std::thread::id thread) {
-  auto &slot = queues[thread];
+ThreadQueue& Device::QueueLocked(std::thread::id thread) {
+  auto& slot = queues[thread];
   if (!slot) {
     slot = std::make_unique<ThreadQueue>();
     slot->thread = thread;
@@ -149,15 +149,15 @@ ThreadQueue &Device::QueueLocked(std::thread::id thread) {
   return *slot;
 }
 
-ThreadQueue *Device::QueueByIdLocked(DWORD threadId) {
-  for (auto &[thread, queue] : queues)
+ThreadQueue* Device::QueueByIdLocked(DWORD threadId) {
+  for (auto& [thread, queue] : queues)
     if (queue->threadId == threadId)
       return queue.get();
   return nullptr;
 }
 
 void Device::WakeAllLocked() {
-  for (auto &[thread, queue] : queues)
+  for (auto& [thread, queue] : queues)
     queue->wake.notify_all();
 }
 
@@ -170,7 +170,7 @@ HGDIOBJ Device::NewGdiHandleLocked() { return reinterpret_cast<HGDIOBJ>((nextGdi
 HHOOK Device::NewHookHandleLocked() { return reinterpret_cast<HHOOK>((nextHook_++) << 4); }
 HDC Device::NewDcHandleLocked() { return reinterpret_cast<HDC>((nextDc_++) << 4); }
 
-bool Device::RunSentLocked(Lock &lock, ThreadQueue &queue) {
+bool Device::RunSentLocked(Lock& lock, ThreadQueue& queue) {
   bool ran = false;
   while (!queue.sent.empty()) {
     std::shared_ptr<SentCall> call = queue.sent.front();
@@ -187,7 +187,7 @@ bool Device::RunSentLocked(Lock &lock, ThreadQueue &queue) {
   return ran;
 }
 
-LRESULT Device::CallOnThread(Lock &lock, std::thread::id thread, std::function<LRESULT()> call) {
+LRESULT Device::CallOnThread(Lock& lock, std::thread::id thread, std::function<LRESULT()> call) {
   if (thread == std::this_thread::get_id()) {
     lock.unlock();
     const LRESULT result = call();
@@ -196,10 +196,10 @@ LRESULT Device::CallOnThread(Lock &lock, std::thread::id thread, std::function<L
   }
   if (shuttingDown)
     return 0;
-  ThreadQueue &target = QueueLocked(thread);
+  ThreadQueue& target = QueueLocked(thread);
   if (target.ended)
     return 0;
-  ThreadQueue &mine = CurrentQueueLocked();
+  ThreadQueue& mine = CurrentQueueLocked();
   auto sent = std::make_shared<SentCall>();
   sent->call = std::move(call);
   sent->from = &mine;
@@ -215,7 +215,7 @@ LRESULT Device::CallOnThread(Lock &lock, std::thread::id thread, std::function<L
 
 namespace {
 
-bool VisibleLocked(Device &device, Window *window) {
+bool VisibleLocked(Device& device, Window* window) {
   while (window != nullptr) {
     if ((window->style & WS_VISIBLE) == 0)
       return false;
@@ -226,9 +226,9 @@ bool VisibleLocked(Device &device, Window *window) {
 
 // The first window of `thread` waiting to be painted, parents before their children and
 // windows further back before those in front.
-HWND FindInvalidLocked(Device &device, const std::vector<HWND> &zOrder, std::thread::id thread, HWND filter) {
+HWND FindInvalidLocked(Device& device, const std::vector<HWND>& zOrder, std::thread::id thread, HWND filter) {
   for (auto it = zOrder.rbegin(); it != zOrder.rend(); ++it) {
-    Window *window = device.FindLocked(*it);
+    Window* window = device.FindLocked(*it);
     if (window == nullptr || (window->style & WS_VISIBLE) == 0)
       continue;
     if (window->invalid && window->redraw && window->thread == thread && VisibleLocked(device, window) &&
@@ -242,11 +242,11 @@ HWND FindInvalidLocked(Device &device, const std::vector<HWND> &zOrder, std::thr
 
 } // namespace
 
-bool Device::RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, MessageRemoval removal,
+bool Device::RetrieveMessage(MSG* msg, HWND filter, UINT first, UINT last, MessageRemoval removal,
                              WhenEmpty whenEmpty) {
   const bool remove = removal == MessageRemoval::Remove;
   Lock lock(mutex);
-  ThreadQueue &queue = CurrentQueueLocked();
+  ThreadQueue& queue = CurrentQueueLocked();
   const auto self = std::this_thread::get_id();
   for (;;) {
     RunSentLocked(lock, queue);
@@ -287,9 +287,9 @@ bool Device::RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, Messa
       }
     }
 
-    Timer *dueTimer = nullptr;
+    Timer* dueTimer = nullptr;
     if (first == 0 && last == 0 ? true : (WM_TIMER >= first && WM_TIMER <= last)) {
-      for (Timer &timer : timers) {
+      for (Timer& timer : timers) {
         if (timer.thread != self || !TickReached(now, timer.due))
           continue;
         if (filter != nullptr && timer.window != filter)
@@ -310,7 +310,7 @@ bool Device::RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, Messa
       return false;
 
     std::optional<DWORD> nextDue;
-    for (const Timer &timer : timers)
+    for (const Timer& timer : timers)
       if (timer.thread == self && (!nextDue || static_cast<std::int32_t>(timer.due - *nextDue) < 0))
         nextDue = timer.due;
     if (nextDue && !clock_->IsVirtual())
@@ -336,7 +336,7 @@ void Device::Pump() {
 }
 
 void Device::Advance(DWORD ms) {
-  auto *virtualClock = dynamic_cast<VirtualClock *>(clock_.get());
+  auto* virtualClock = dynamic_cast<VirtualClock*>(clock_.get());
   if (virtualClock == nullptr) {
     clock_->Sleep(ms);
     Pump();
@@ -351,7 +351,7 @@ void Device::Advance(DWORD ms) {
     {
       Lock lock(mutex);
       const DWORD now = virtualClock->Now();
-      for (const Timer &timer : timers) {
+      for (const Timer& timer : timers) {
         if (!TickReached(target, timer.due))
           continue;
         const bool reached = TickReached(now, timer.due);
@@ -375,13 +375,13 @@ void Device::Advance(DWORD ms) {
 }
 
 std::string DefaultDataDirectory() {
-  if (const char *home = std::getenv("VERBALYN_HOME"); home != nullptr && *home != '\0')
+  if (const char* home = std::getenv("VERBALYN_HOME"); home != nullptr && *home != '\0')
     return home;
-  const char *user = std::getenv("HOME");
+  const char* user = std::getenv("HOME");
   return std::string(user != nullptr ? user : ".") + "/.local/share/verbalyn";
 }
 
-void AddBuiltInClass(Device &device, const char16_t *name, WNDPROC procedure, int stockBrush) {
+void AddBuiltInClass(Device& device, const char16_t* name, WNDPROC procedure, int stockBrush) {
   auto record = std::make_shared<WindowClass>();
   record->name = name;
   record->procedure = procedure;
@@ -391,7 +391,7 @@ void AddBuiltInClass(Device &device, const char16_t *name, WNDPROC procedure, in
 
 std::u16string Lower(std::u16string_view text) {
   std::u16string out(text);
-  for (char16_t &c : out)
+  for (char16_t& c : out)
     if (c >= u'A' && c <= u'Z')
       c = static_cast<char16_t>(c + 32);
   return out;

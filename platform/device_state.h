@@ -74,7 +74,7 @@ struct SentCall {
   std::function<LRESULT()> call;
   LRESULT result = 0;
   bool done = false;
-  struct ThreadQueue *from = nullptr;
+  struct ThreadQueue* from = nullptr;
 };
 
 struct QueuedMessage {
@@ -168,19 +168,19 @@ public:
 
   explicit Device(Options options);
   ~Device();
-  Device(const Device &) = delete;
-  Device &operator=(const Device &) = delete;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
 
   // The process's device, made on first use with the host's clock when none was installed.
-  static Device &Get();
+  static Device& Get();
   // Replaces the process's device (tests: a fresh one each); null removes it.
   static void Install(std::unique_ptr<Device> device);
   // Drops every window (and with it every control's state) without sending a message.
   void TearDown();
 
-  Clock &clock() { return *clock_; }
-  const std::string &dataDirectory() const { return dataDirectory_; }
-  const std::string &modulePath() const { return modulePath_; }
+  Clock& clock() { return *clock_; }
+  const std::string& dataDirectory() const { return dataDirectory_; }
+  const std::string& modulePath() const { return modulePath_; }
 
   // Moves a virtual clock forward by `ms`, stopping at every due timer in order and letting the
   // calling thread handle what is due before going on.
@@ -191,7 +191,7 @@ public:
   void SetOperator(std::shared_ptr<Operator> op);
   std::shared_ptr<Operator> GetOperator();
   // Called by every modal loop right after its element is shown.
-  void ModalOpened(const ModalElement &element);
+  void ModalOpened(const ModalElement& element);
 
   // The framebuffer, row by row, one COLORREF per pixel.
   std::vector<COLORREF> Framebuffer();
@@ -201,26 +201,26 @@ public:
   std::mutex mutex;
   using Lock = std::unique_lock<std::mutex>;
 
-  Window *FindLocked(HWND handle);
-  ThreadQueue &QueueLocked(std::thread::id thread);
+  Window* FindLocked(HWND handle);
+  ThreadQueue& QueueLocked(std::thread::id thread);
   // The calling thread runs, so it pumps again even when it got the id of a thread that ended.
-  ThreadQueue &CurrentQueueLocked() {
-    ThreadQueue &queue = QueueLocked(std::this_thread::get_id());
+  ThreadQueue& CurrentQueueLocked() {
+    ThreadQueue& queue = QueueLocked(std::this_thread::get_id());
     queue.ended = false;
     return queue;
   }
-  ThreadQueue *QueueByIdLocked(DWORD threadId);
+  ThreadQueue* QueueByIdLocked(DWORD threadId);
 
   // Runs `call` on `thread`, waiting while that thread gets round to it. Answers 0 when the
   // thread never pumps again because the device is going away.
-  LRESULT CallOnThread(Lock &lock, std::thread::id thread, std::function<LRESULT()> call);
+  LRESULT CallOnThread(Lock& lock, std::thread::id thread, std::function<LRESULT()> call);
   // Runs the calls sent to the calling thread; the lock is released around each.
-  bool RunSentLocked(Lock &lock, ThreadQueue &queue);
+  bool RunSentLocked(Lock& lock, ThreadQueue& queue);
   // The common core of GetMessageW and PeekMessageW: whether the message answered leaves the
   // queue, and whether to wait while none is there or answer false at once.
   enum class MessageRemoval { Keep, Remove };
   enum class WhenEmpty { Return, Wait };
-  bool RetrieveMessage(MSG *msg, HWND filter, UINT first, UINT last, MessageRemoval removal,
+  bool RetrieveMessage(MSG* msg, HWND filter, UINT first, UINT last, MessageRemoval removal,
                        WhenEmpty whenEmpty);
   void WakeAllLocked();
 
@@ -248,7 +248,7 @@ public:
   std::map<HDC, DeviceContext> dcs;
   // The screen's pixels, made white when first drawn on: a process that never draws (a command
   // that only checks text) keeps none.
-  std::vector<COLORREF> &FramebufferLocked();
+  std::vector<COLORREF>& FramebufferLocked();
   HCURSOR cursor = nullptr;
 
   ClipboardState clipboard;
@@ -257,7 +257,7 @@ public:
   bool allowHooks = true;
   // Sees every key event that passed the hooks before it goes to the focus window; answers true
   // when it took the event (the soft-key bar takes its keys this way).
-  std::function<bool(const InputEvent &event)> keyInterceptor;
+  std::function<bool(const InputEvent& event)> keyInterceptor;
 
   // Services made on first use and kept for the device's life (registry, files, network, ...).
   std::mutex servicesMutex;
@@ -279,12 +279,12 @@ private:
 };
 
 // The device's one `T`, made with the device on first use.
-template <class T> T &ServiceOf(Device &device) {
+template <class T> T& ServiceOf(Device& device) {
   std::lock_guard guard(device.servicesMutex);
-  auto &slot = device.services[typeid(T).name()];
+  auto& slot = device.services[typeid(T).name()];
   if (!slot)
     slot = std::make_shared<T>(device);
-  return *static_cast<T *>(slot.get());
+  return *static_cast<T*>(slot.get());
 }
 
 // The data directory of a device made without one: $VERBALYN_HOME, else ~/.local/share/verbalyn.
@@ -308,7 +308,7 @@ void EndThread();
 // being processed further up the stack (then they follow the event being handled).
 void PushInput(std::vector<InputEvent> events);
 // Posts a key message to the window the keyboard reaches: the focus window, else the active one.
-void DeliverKeyLocked(Device &device, const InputEvent &event);
+void DeliverKeyLocked(Device& device, const InputEvent& event);
 
 // The clipboard's text as a control pastes it (up to the NUL or the end of its block); empty when
 // there is none or another thread holds the clipboard open.
@@ -331,8 +331,8 @@ inline HGDIOBJ StockObjectHandle(int object) {
 
 // Adds a built-in class to a device being made (RegisterClassW would reach for the device that is
 // installed, which may be another one).
-void AddBuiltInClass(Device &device, const char16_t *name, WNDPROC procedure, int stockBrush);
+void AddBuiltInClass(Device& device, const char16_t* name, WNDPROC procedure, int stockBrush);
 // Registers the built-in control classes; called when a device is made.
-void RegisterBuiltInClasses(Device &device);
+void RegisterBuiltInClasses(Device& device);
 
 } // namespace verbalyn::device

@@ -20,12 +20,12 @@ constexpr DWORD DS_MODALFRAME = 0x80;
 
 // Runs the dialog modally: WM_INITDIALOG gets `param`, and the answer is what EndDialog gave.
 // -1 when the dialog cannot be made.
-INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE *dialogTemplate, HWND owner,
+INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE* dialogTemplate, HWND owner,
                                 DLGPROC procedure, LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 // Handles the dialog keys of a message meant for `dialog` or its controls: Up and Down move
 // between the controls, Action is IDOK. TRUE when the message was taken.
-BOOL IsDialogMessageW(HWND dialog, MSG *message);
+BOOL IsDialogMessageW(HWND dialog, MSG* message);
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
@@ -34,7 +34,7 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // Dialog units to pixels, from the dialog's font.
-BOOL MapDialogRect(HWND dialog, RECT *rect);
+BOOL MapDialogRect(HWND dialog, RECT* rect);
 
 // Message boxes.
 constexpr UINT MB_OK = 0x00000000;
@@ -118,11 +118,11 @@ using TBBUTTONINFO = TBBUTTONINFOW;
 // Height of the soft-key bar at the bottom of the screen.
 constexpr int kMenuBarHeight = 26;
 
-BOOL SHInitDialog(SHINITDLGINFO *info);
+BOOL SHInitDialog(SHINITDLGINFO* info);
 // Makes the soft-key bar from the module's RCDATA menu-bar resource: the menu's number, the
 // number of buttons, then per button seven words (image, command, state, style, label string,
 // 0, popup position in the menu or NOMENU). FALSE when the resource is missing or malformed.
-BOOL SHCreateMenuBar(SHMENUBARINFO *info);
+BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 // Hands the Back key (or another key a dialog received as WM_HOTKEY) to the focus window.
 BOOL SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SHInitExtraControls();
@@ -135,18 +135,18 @@ HRESULT StringCchCopyW(LPWSTR destination, std::size_t capacity, LPCWSTR source)
 HRESULT StringCchCopyNW(LPWSTR destination, std::size_t capacity, LPCWSTR source, std::size_t count);
 HRESULT StringCchCatW(LPWSTR destination, std::size_t capacity, LPCWSTR source);
 HRESULT StringCchPrintfW(LPWSTR destination, std::size_t capacity, LPCWSTR format, ...);
-std::size_t wcslen(const WCHAR *text);
-WCHAR *wcscpy(WCHAR *destination, const WCHAR *source);
-WCHAR *wcscat(WCHAR *destination, const WCHAR *source);
-int wcscmp(const WCHAR *a, const WCHAR *b);
-const WCHAR *wcsstr(const WCHAR *text, const WCHAR *part);
-WCHAR *wcsstr(WCHAR *text, const WCHAR *part);
-const WCHAR *wcsrchr(const WCHAR *text, WCHAR c);
-WCHAR *wcsrchr(WCHAR *text, WCHAR c);
-int _wcsicmp(const WCHAR *a, const WCHAR *b);
-int _wcsnicmp(const WCHAR *a, const WCHAR *b, std::size_t count);
-WCHAR *_wcslwr(WCHAR *text);
-long _wtol(const WCHAR *text);
+std::size_t wcslen(const WCHAR* text);
+WCHAR* wcscpy(WCHAR* destination, const WCHAR* source);
+WCHAR* wcscat(WCHAR* destination, const WCHAR* source);
+int wcscmp(const WCHAR* a, const WCHAR* b);
+const WCHAR* wcsstr(const WCHAR* text, const WCHAR* part);
+WCHAR* wcsstr(WCHAR* text, const WCHAR* part);
+const WCHAR* wcsrchr(const WCHAR* text, WCHAR c);
+WCHAR* wcsrchr(WCHAR* text, WCHAR c);
+int _wcsicmp(const WCHAR* a, const WCHAR* b);
+int _wcsnicmp(const WCHAR* a, const WCHAR* b, std::size_t count);
+WCHAR* _wcslwr(WCHAR* text);
+long _wtol(const WCHAR* text);
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;

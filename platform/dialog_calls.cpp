@@ -27,10 +27,10 @@ public:
   HWND lastFocus = nullptr;
 };
 
-DialogState *StateOf(HWND window) {
+DialogState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  auto *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<DialogState *>(record->extra.get()) : nullptr;
+  auto* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<DialogState*>(record->extra.get()) : nullptr;
 }
 
 bool Navigable(HWND control) {
@@ -59,7 +59,7 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 namespace verbalyn::device {
-void RegisterDialogClass(Device &device) { AddBuiltInClass(device, u"Dialog", DialogProcedure, WHITE_BRUSH); }
+void RegisterDialogClass(Device& device) { AddBuiltInClass(device, u"Dialog", DialogProcedure, WHITE_BRUSH); }
 } // namespace verbalyn::device
 
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,7 +68,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), 0), 0);
     return 0;
   case WM_ACTIVATE: {
-    DialogState *s = StateOf(dialog);
+    DialogState* s = StateOf(dialog);
     if (LOWORD(wParam) == WA_INACTIVE) {
       HWND focus = GetFocus();
       if (s != nullptr && focus != nullptr && IsChild(dialog, focus))
@@ -84,7 +84,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   case WM_GETFONT: {
-    DialogState *s = StateOf(dialog);
+    DialogState* s = StateOf(dialog);
     return s != nullptr ? reinterpret_cast<LRESULT>(s->font) : 0;
   }
   default:
@@ -92,7 +92,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE *dialogTemplate, HWND owner,
+INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE* dialogTemplate, HWND owner,
                                 DLGPROC procedure, LPARAM param) {
   if (dialogTemplate == nullptr || procedure == nullptr)
     return -1;
@@ -121,13 +121,13 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE *dialogTempl
   state->font = font;
   state->unitX = metrics.width;
   state->unitY = metrics.height;
-  DialogState *s = state.get();
+  DialogState* s = state.get();
   {
     Device::Lock lock(Device::Get().mutex);
     Device::Get().FindLocked(dialog)->extra = std::move(state);
   }
   SetWindowLongW(dialog, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
-  for (const DialogItemTemplate &item : dialogTemplate->items) {
+  for (const DialogItemTemplate& item : dialogTemplate->items) {
     HWND control =
         CreateWindowExW(item.exStyle, item.className, item.text, WS_CHILD | WS_VISIBLE | item.style,
                         px(item.x), py(item.y), px(item.cx), py(item.cy), dialog,
@@ -158,7 +158,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE *dialogTempl
     Device::Get().ModalOpened(element);
   // A WM_QUIT that comes meanwhile ends the dialog as Cancel would, and goes on to the loop outside.
   verbalyn::device::RunModalLoop([&] { return !IsWindow(dialog) || s->ended; },
-                                 [&](MSG &msg) { return IsDialogMessageW(dialog, &msg) != 0; });
+                                 [&](MSG& msg) { return IsDialogMessageW(dialog, &msg) != 0; });
   const INT_PTR result = IsWindow(dialog) && s->ended ? s->result : IDCANCEL;
   if (ownerWasEnabled && IsWindow(owner))
     EnableWindow(owner, TRUE);
@@ -171,7 +171,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const DLGTEMPLATE *dialogTempl
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
-  DialogState *s = StateOf(dialog);
+  DialogState* s = StateOf(dialog);
   if (s == nullptr)
     return FALSE;
   s->ended = true;
@@ -200,7 +200,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return nullptr;
 }
 
-BOOL IsDialogMessageW(HWND dialog, MSG *message) {
+BOOL IsDialogMessageW(HWND dialog, MSG* message) {
   if (message == nullptr || message->hwnd == nullptr ||
       (message->hwnd != dialog && !IsChild(dialog, message->hwnd)))
     return FALSE;
@@ -263,8 +263,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
   return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
 }
 
-BOOL MapDialogRect(HWND dialog, RECT *rect) {
-  DialogState *s = StateOf(dialog);
+BOOL MapDialogRect(HWND dialog, RECT* rect) {
+  DialogState* s = StateOf(dialog);
   if (s == nullptr || rect == nullptr)
     return FALSE;
   rect->left = rect->left * s->unitX / 4;

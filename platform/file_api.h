@@ -44,7 +44,7 @@ void SetLastError(DWORD error);
 
 // INVALID_HANDLE_VALUE on failure, with ERROR_SHARING_VIOLATION while another opener holds the
 // file in a way that excludes this one.
-HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES *security, DWORD creation,
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security, DWORD creation,
                    DWORD flags, HANDLE templateFile);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPVOID overlapped);
@@ -55,16 +55,16 @@ constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
 // Renames `from` to `to` in one step; with MOVEFILE_REPLACE_EXISTING a file at `to` is replaced,
 // so that a reader finds the old file or the new one, never neither.
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
-BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES *security);
+BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* security);
 DWORD GetFileAttributesW(LPCWSTR path);
 // The pattern's last component may hold * and ?.
-HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *found);
-BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW *found);
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* found);
+BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW* found);
 BOOL FindClose(HANDLE search);
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID);
 // Starts a thread of the device; its id is the one GetCurrentThreadId answers inside it.
-HANDLE CreateThread(SECURITY_ATTRIBUTES *security, std::size_t stackSize, LPTHREAD_START_ROUTINE start,
+HANDLE CreateThread(SECURITY_ATTRIBUTES* security, std::size_t stackSize, LPTHREAD_START_ROUTINE start,
                     LPVOID parameter, DWORD flags, LPDWORD threadId);
 // Threads and processes: waits on the host's time, since they run on it.
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);

@@ -1,7 +1,7 @@
 // Files, searches and threads of the device.
 #include <cerrno>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -64,7 +64,7 @@ DWORD FromErrno(int error) {
   }
 }
 
-void Fill(WIN32_FIND_DATAW &data, const std::string &name, const struct stat &info) {
+void Fill(WIN32_FIND_DATAW& data, const std::string& name, const struct stat& info) {
   data = WIN32_FIND_DATAW{};
   data.dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
   const auto size = static_cast<unsigned long long>(info.st_size);
@@ -78,7 +78,7 @@ void Fill(WIN32_FIND_DATAW &data, const std::string &name, const struct stat &in
 DWORD GetLastError() { return tl_lastError; }
 void SetLastError(DWORD error) { tl_lastError = error; }
 
-HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES *, DWORD creation, DWORD,
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES*, DWORD creation, DWORD,
                    HANDLE) {
   std::string host;
   if (!verbalyn::device::ToHostPath(path, host)) {
@@ -151,7 +151,7 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPVOID) 
   }
   DWORD done = 0;
   while (done < toRead) {
-    const ssize_t n = ::read(file->fd, static_cast<char *>(buffer) + done, toRead - done);
+    const ssize_t n = ::read(file->fd, static_cast<char*>(buffer) + done, toRead - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
@@ -177,7 +177,7 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LP
   }
   DWORD done = 0;
   while (done < toWrite) {
-    const ssize_t n = ::write(file->fd, static_cast<const char *>(buffer) + done, toWrite - done);
+    const ssize_t n = ::write(file->fd, static_cast<const char*>(buffer) + done, toWrite - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0) {
@@ -228,7 +228,7 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
   return TRUE;
 }
 
-BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES *) {
+BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES*) {
   std::string host;
   if (!verbalyn::device::ToHostPath(path, host) || ::mkdir(host.c_str(), 0755) != 0) {
     SetLastError(host.empty() ? ERROR_INVALID_PARAMETER : FromErrno(errno));
@@ -245,7 +245,7 @@ DWORD GetFileAttributesW(LPCWSTR path) {
   return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
-HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *found) {
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* found) {
   std::string host;
   if (found == nullptr || !verbalyn::device::ToHostPath(pattern, host)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -261,8 +261,8 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *found) {
       search->entries.emplace_back();
       Fill(search->entries.back(), name, info);
     }
-  } else if (DIR *listing = ::opendir(dir.c_str())) {
-    while (dirent *entry = ::readdir(listing)) {
+  } else if (DIR* listing = ::opendir(dir.c_str())) {
+    while (dirent* entry = ::readdir(listing)) {
       const std::string entryName = entry->d_name;
       if (entryName == "." || entryName == ".." || ::fnmatch(name.c_str(), entryName.c_str(), 0) != 0)
         continue;
@@ -283,7 +283,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *found) {
   return Kernel().Add(std::move(search));
 }
 
-BOOL FindNextFileW(HANDLE handle, WIN32_FIND_DATAW *found) {
+BOOL FindNextFileW(HANDLE handle, WIN32_FIND_DATAW* found) {
   auto search = Kernel().Find<SearchObject>(handle);
   if (!search || found == nullptr)
     return FALSE;
@@ -301,7 +301,7 @@ BOOL FindClose(HANDLE search) {
   return CloseHandle(search);
 }
 
-HANDLE CreateThread(SECURITY_ATTRIBUTES *, std::size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD,
+HANDLE CreateThread(SECURITY_ATTRIBUTES*, std::size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD,
                     LPDWORD threadId) {
   if (start == nullptr)
     return nullptr;

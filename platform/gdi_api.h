@@ -45,8 +45,8 @@ constexpr int SYS_COLOR_INDEX_FLAG = 0x40000000;
 
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
-HDC BeginPaint(HWND window, PAINTSTRUCT *paint);
-BOOL EndPaint(HWND window, const PAINTSTRUCT *paint);
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 HGDIOBJ GetStockObject(int object);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
@@ -54,20 +54,20 @@ BOOL DeleteObject(HGDIOBJ object);
 // Fills `buffer` with the object's description (a LOGFONTW for a font); answers the bytes
 // written, or the size needed when `buffer` is null, 0 on failure.
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
-HFONT CreateFontIndirectW(const LOGFONTW *font);
+HFONT CreateFontIndirectW(const LOGFONTW* font);
 HBRUSH CreateSolidBrush(COLORREF colour);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
-BOOL GetTextMetricsW(HDC dc, TEXTMETRICW *metrics);
-BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE *size);
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 COLORREF SetBkColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);
-int FillRect(HDC dc, const RECT *rect, HBRUSH brush);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 // `count` -1 means up to the NUL. Answers the height of the text drawn.
-int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format);
+int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 
 // Cursors: the identifier of a system cursor serves as its handle.
 inline const LPCWSTR IDC_ARROW = MAKEINTRESOURCEW(32512);

@@ -19,11 +19,11 @@ using verbalyn::device::Window;
 
 namespace {
 
-Device &D() { return Device::Get(); }
+Device& D() { return Device::Get(); }
 
 HGDIOBJ StockHandle(int object) { return verbalyn::device::StockObjectHandle(object); }
 
-void EnsureStockLocked(Device &device) {
+void EnsureStockLocked(Device& device) {
   if (device.gdiObjects.count(StockHandle(WHITE_BRUSH)) != 0)
     return;
   auto brush = [&](int id, COLORREF colour, bool hollow) {
@@ -61,12 +61,12 @@ void EnsureStockLocked(Device &device) {
   device.gdiObjects[StockHandle(SYSTEM_FONT)] = font;
 }
 
-DeviceContext *FindDcLocked(HDC dc) {
+DeviceContext* FindDcLocked(HDC dc) {
   auto it = D().dcs.find(dc);
   return it == D().dcs.end() ? nullptr : &it->second;
 }
 
-GdiObject *FindObjectLocked(HGDIOBJ object) {
+GdiObject* FindObjectLocked(HGDIOBJ object) {
   EnsureStockLocked(D());
   auto it = D().gdiObjects.find(object);
   return it == D().gdiObjects.end() ? nullptr : &it->second;
@@ -92,26 +92,26 @@ COLORREF SysColour(int index) {
 // themselves, and the visible top-level windows in front of its own. Taken as the windows stand
 // when the drawing is done, so that a window painted on one thread never covers a menu or dialog
 // that another thread has opened over it meanwhile.
-std::vector<RECT> CoveredLocked(const DeviceContext &dc) {
+std::vector<RECT> CoveredLocked(const DeviceContext& dc) {
   std::vector<RECT> covered;
-  Device &device = D();
-  Window *window = device.FindLocked(dc.window);
+  Device& device = D();
+  Window* window = device.FindLocked(dc.window);
   if (window == nullptr)
     return covered;
   for (HWND handle : window->children) {
-    const Window *child = device.FindLocked(handle);
+    const Window* child = device.FindLocked(handle);
     if (child == nullptr || (child->style & WS_VISIBLE) == 0)
       continue;
     covered.push_back(RECT{dc.origin.x + child->rect.left, dc.origin.y + child->rect.top,
                            dc.origin.x + child->rect.right, dc.origin.y + child->rect.bottom});
   }
-  Window *top = window;
+  Window* top = window;
   while (top->parent != nullptr && device.FindLocked(top->parent) != nullptr)
     top = device.FindLocked(top->parent);
   for (HWND handle : device.topLevel) {
     if (handle == top->handle)
       break;
-    const Window *front = device.FindLocked(handle);
+    const Window* front = device.FindLocked(handle);
     if (front != nullptr && (front->style & WS_VISIBLE) != 0 && front->rect.right > front->rect.left &&
         front->rect.bottom > front->rect.top)
       covered.push_back(front->rect);
@@ -119,20 +119,20 @@ std::vector<RECT> CoveredLocked(const DeviceContext &dc) {
   return covered;
 }
 
-void PutPixelLocked(const DeviceContext &dc, int x, int y, COLORREF colour, std::span<const RECT> covered) {
+void PutPixelLocked(const DeviceContext& dc, int x, int y, COLORREF colour, std::span<const RECT> covered) {
   x += dc.origin.x;
   y += dc.origin.y;
   if (x < dc.clip.left || x >= dc.clip.right || y < dc.clip.top || y >= dc.clip.bottom)
     return;
   if (x < 0 || y < 0 || x >= verbalyn::device::kScreenWidth || y >= verbalyn::device::kScreenHeight)
     return;
-  for (const RECT &r : covered)
+  for (const RECT& r : covered)
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
       return;
   D().FramebufferLocked()[static_cast<std::size_t>(y * verbalyn::device::kScreenWidth + x)] = colour;
 }
 
-void FillLocked(const DeviceContext &dc, const RECT &rect, COLORREF colour) {
+void FillLocked(const DeviceContext& dc, const RECT& rect, COLORREF colour) {
   const std::vector<RECT> covered = CoveredLocked(dc);
   for (int y = rect.top; y < rect.bottom; ++y)
     for (int x = rect.left; x < rect.right; ++x)
@@ -146,7 +146,7 @@ namespace verbalyn::device {
 FontMetrics MetricsOf(HFONT font) {
   Device::Lock lock(D().mutex);
   FontMetrics metrics;
-  GdiObject *object =
+  GdiObject* object =
       FindObjectLocked(font != nullptr ? static_cast<HGDIOBJ>(font) : StockHandle(SYSTEM_FONT));
   if (object == nullptr || object->kind != GdiObject::Kind::Font)
     object = FindObjectLocked(StockHandle(SYSTEM_FONT));
@@ -161,19 +161,19 @@ FontMetrics MetricsOf(HFONT font) {
 
 HDC GetDC(HWND window) {
   Device::Lock lock(D().mutex);
-  Device &device = D();
+  Device& device = D();
   EnsureStockLocked(device);
   DeviceContext dc;
   dc.clip = RECT{0, 0, verbalyn::device::kScreenWidth, verbalyn::device::kScreenHeight};
   if (window != nullptr) {
-    Window *record = device.FindLocked(window);
+    Window* record = device.FindLocked(window);
     if (record == nullptr)
       return nullptr;
     dc.window = window;
     // The origin is the window's place on the screen; drawing is clipped to it and to every
     // ancestor.
-    std::vector<Window *> chain;
-    for (Window *w = record; w != nullptr; w = device.FindLocked(w->parent))
+    std::vector<Window*> chain;
+    for (Window* w = record; w != nullptr; w = device.FindLocked(w->parent))
       chain.push_back(w);
     POINT origin{0, 0};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -199,13 +199,13 @@ int ReleaseDC(HWND, HDC dc) {
   return D().dcs.erase(dc) != 0 ? 1 : 0;
 }
 
-HDC BeginPaint(HWND window, PAINTSTRUCT *paint) {
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   HDC dc = GetDC(window);
   if (dc == nullptr)
     return nullptr;
   {
     Device::Lock lock(D().mutex);
-    if (Window *record = D().FindLocked(window))
+    if (Window* record = D().FindLocked(window))
       record->invalid = false;
   }
   if (paint != nullptr) {
@@ -217,7 +217,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT *paint) {
   return dc;
 }
 
-BOOL EndPaint(HWND window, const PAINTSTRUCT *paint) {
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (paint == nullptr)
     return FALSE;
   ReleaseDC(window, paint->hdc);
@@ -234,11 +234,11 @@ HGDIOBJ GetStockObject(int object) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   Device::Lock lock(D().mutex);
-  DeviceContext *context = FindDcLocked(dc);
-  GdiObject *record = FindObjectLocked(object);
+  DeviceContext* context = FindDcLocked(dc);
+  GdiObject* record = FindObjectLocked(object);
   if (context == nullptr || record == nullptr)
     return nullptr;
-  HGDIOBJ *slot = record->kind == GdiObject::Kind::Font    ? &context->font
+  HGDIOBJ* slot = record->kind == GdiObject::Kind::Font    ? &context->font
                   : record->kind == GdiObject::Kind::Brush ? &context->brush
                                                            : &context->pen;
   HGDIOBJ previous = *slot;
@@ -248,7 +248,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   Device::Lock lock(D().mutex);
-  GdiObject *record = FindObjectLocked(object);
+  GdiObject* record = FindObjectLocked(object);
   if (record == nullptr)
     return FALSE;
   if (!record->stock)
@@ -258,7 +258,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
   Device::Lock lock(D().mutex);
-  GdiObject *record = FindObjectLocked(object);
+  GdiObject* record = FindObjectLocked(object);
   if (record == nullptr || record->kind != GdiObject::Kind::Font)
     return 0;
   if (buffer == nullptr)
@@ -270,7 +270,7 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
   return n;
 }
 
-HFONT CreateFontIndirectW(const LOGFONTW *font) {
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
   if (font == nullptr)
     return nullptr;
   Device::Lock lock(D().mutex);
@@ -298,18 +298,18 @@ HBRUSH GetSysColorBrush(int index) {
   // One brush per colour index, kept by the device like the stock objects.
   Device::Lock lock(D().mutex);
   HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>((32 + (index & 0x1F)) << 4));
-  GdiObject &record = D().gdiObjects[handle];
+  GdiObject& record = D().gdiObjects[handle];
   record.kind = GdiObject::Kind::Brush;
   record.colour = SysColour(index);
   record.stock = true;
   return static_cast<HBRUSH>(handle);
 }
 
-BOOL GetTextMetricsW(HDC dc, TEXTMETRICW *metrics) {
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
   HGDIOBJ font;
   {
     Device::Lock lock(D().mutex);
-    DeviceContext *context = FindDcLocked(dc);
+    DeviceContext* context = FindDcLocked(dc);
     if (context == nullptr || metrics == nullptr)
       return FALSE;
     font = context->font;
@@ -319,7 +319,7 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW *metrics) {
   return TRUE;
 }
 
-BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE *size) {
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
   TEXTMETRICW metrics;
   if (size == nullptr || !GetTextMetricsW(dc, &metrics))
     return FALSE;
@@ -330,7 +330,7 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE *size) {
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
   Device::Lock lock(D().mutex);
-  DeviceContext *context = FindDcLocked(dc);
+  DeviceContext* context = FindDcLocked(dc);
   if (context == nullptr)
     return 0xFFFFFFFF;
   return std::exchange(context->textColour, colour);
@@ -338,7 +338,7 @@ COLORREF SetTextColor(HDC dc, COLORREF colour) {
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
   Device::Lock lock(D().mutex);
-  DeviceContext *context = FindDcLocked(dc);
+  DeviceContext* context = FindDcLocked(dc);
   if (context == nullptr)
     return 0xFFFFFFFF;
   return std::exchange(context->bkColour, colour);
@@ -346,20 +346,20 @@ COLORREF SetBkColor(HDC dc, COLORREF colour) {
 
 int SetBkMode(HDC dc, int mode) {
   Device::Lock lock(D().mutex);
-  DeviceContext *context = FindDcLocked(dc);
+  DeviceContext* context = FindDcLocked(dc);
   if (context == nullptr)
     return 0;
   return std::exchange(context->bkMode, mode);
 }
 
-int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (rect == nullptr)
     return 0;
   Device::Lock lock(D().mutex);
-  DeviceContext *context = FindDcLocked(dc);
+  DeviceContext* context = FindDcLocked(dc);
   if (context == nullptr)
     return 0;
-  GdiObject *record = FindObjectLocked(brush);
+  GdiObject* record = FindObjectLocked(brush);
   if (record == nullptr || record->kind != GdiObject::Kind::Brush)
     return 0;
   if (!record->hollow)
@@ -369,11 +369,11 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   Device::Lock lock(D().mutex);
-  DeviceContext *context = FindDcLocked(dc);
+  DeviceContext* context = FindDcLocked(dc);
   if (context == nullptr)
     return FALSE;
-  GdiObject *brush = FindObjectLocked(context->brush);
-  GdiObject *pen = FindObjectLocked(context->pen);
+  GdiObject* brush = FindObjectLocked(context->brush);
+  GdiObject* pen = FindObjectLocked(context->pen);
   if (brush != nullptr && !brush->hollow)
     FillLocked(*context, RECT{left + 1, top + 1, right - 1, bottom - 1}, brush->colour);
   if (pen != nullptr && !pen->hollow) {
@@ -385,13 +385,13 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
+int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
   if (text == nullptr || rect == nullptr)
     return 0;
   HGDIOBJ font;
   {
     Device::Lock lock(D().mutex);
-    DeviceContext *context = FindDcLocked(dc);
+    DeviceContext* context = FindDcLocked(dc);
     if (context == nullptr)
       return 0;
     font = context->font;
@@ -401,7 +401,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
   auto weight = verbalyn::device::FontWeight::Regular;
   {
     Device::Lock lock(D().mutex);
-    if (GdiObject *record = FindObjectLocked(font)) {
+    if (GdiObject* record = FindObjectLocked(font)) {
       underline = record->font.lfUnderline != 0;
       if (record->font.lfWeight >= FW_BOLD)
         weight = verbalyn::device::FontWeight::Bold;
@@ -451,7 +451,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
   const int height = metrics.height * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     std::size_t longest = 0;
-    for (const auto &line : lines)
+    for (const auto& line : lines)
       longest = std::max(longest, line.size());
     rect->right = rect->left + static_cast<LONG>(longest) * metrics.width;
     rect->bottom = rect->top + height;
@@ -463,11 +463,11 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
   else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
     y = rect->bottom - metrics.height;
   Device::Lock lock(D().mutex);
-  DeviceContext *context = FindDcLocked(dc);
+  DeviceContext* context = FindDcLocked(dc);
   if (context == nullptr)
     return 0;
   const std::vector<RECT> covered = CoveredLocked(*context);
-  for (const auto &line : lines) {
+  for (const auto& line : lines) {
     const int lineWidth = static_cast<int>(line.size()) * metrics.width;
     int x = rect->left;
     if (format & DT_CENTER)
@@ -478,7 +478,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format) {
       const RECT cell{x, y, x + metrics.width, y + metrics.height};
       if (context->bkMode == OPAQUE)
         FillLocked(*context, cell, context->bkColour);
-      const auto &glyph = verbalyn::device::GlyphFor(c, metrics.width, metrics.height, weight);
+      const auto& glyph = verbalyn::device::GlyphFor(c, metrics.width, metrics.height, weight);
       for (int row = 0; row < glyph.height; ++row)
         for (int column = 0; column < glyph.width; ++column)
           if (glyph.Inked(column, row))

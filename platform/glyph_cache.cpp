@@ -40,7 +40,7 @@ public:
     rasteriser_ = std::move(rasteriser);
   }
 
-  const GlyphMask &Get(char16_t character, int width, int height, FontWeight weight) {
+  const GlyphMask& Get(char16_t character, int width, int height, FontWeight weight) {
     const bool bold = weight == FontWeight::Bold;
     const std::uint64_t key = static_cast<std::uint64_t>(width) << 40 |
                               static_cast<std::uint64_t>(height) << 24 |
@@ -75,16 +75,18 @@ private:
   std::unordered_map<std::uint64_t, GlyphMask> masks_;
 };
 
-GlyphCache &Cache() {
+GlyphCache& Cache() {
   static GlyphCache cache;
   return cache;
 }
 
 } // namespace
 
-void InstallGlyphRasteriser(std::unique_ptr<GlyphRasteriser> rasteriser) { Cache().Install(std::move(rasteriser)); }
+void InstallGlyphRasteriser(std::unique_ptr<GlyphRasteriser> rasteriser) {
+  Cache().Install(std::move(rasteriser));
+}
 
-const GlyphMask &GlyphFor(char16_t character, int width, int height, FontWeight weight) {
+const GlyphMask& GlyphFor(char16_t character, int width, int height, FontWeight weight) {
   return Cache().Get(character, std::max(0, width), std::max(0, height), weight);
 }
 

@@ -34,7 +34,7 @@ class GlyphRasteriser {
 public:
   virtual ~GlyphRasteriser() = default;
   // Inks `mask`, blank and of the cell's size, with `character`.
-  virtual GlyphOutcome Render(char16_t character, FontWeight weight, GlyphMask &mask) = 0;
+  virtual GlyphOutcome Render(char16_t character, FontWeight weight, GlyphMask& mask) = 0;
 };
 
 // Makes `rasteriser` draw every character from now on; meant for a program's start, before
@@ -46,6 +46,6 @@ void InstallGlyphRasteriser(std::unique_ptr<GlyphRasteriser> rasteriser);
 // control character, half of a surrogate pair) is an outlined box; without a typeface, or when no
 // size of it fits the cell, every other character is a solid block, so text still shows where it
 // stands. Any thread may call it; the mask stays valid for the process's life.
-const GlyphMask &GlyphFor(char16_t character, int width, int height, FontWeight weight);
+const GlyphMask& GlyphFor(char16_t character, int width, int height, FontWeight weight);
 
 } // namespace verbalyn::device

@@ -6,14 +6,14 @@
 
 namespace verbalyn::device {
 
-bool FindExecutable(const std::string &program, std::string &path) {
+bool FindExecutable(const std::string& program, std::string& path) {
   if (program.empty())
     return false;
   if (program.find('/') != std::string::npos) {
     path = program;
     return ::access(program.c_str(), X_OK) == 0;
   }
-  const char *env = std::getenv("PATH");
+  const char* env = std::getenv("PATH");
   std::string dirs = env != nullptr ? env : "/usr/bin:/bin";
   std::size_t start = 0;
   while (start <= dirs.size()) {
@@ -32,7 +32,7 @@ bool FindExecutable(const std::string &program, std::string &path) {
 }
 
 std::string HostBrowserCommand() {
-  if (const char *browser = std::getenv("BROWSER"); browser != nullptr && *browser != '\0') {
+  if (const char* browser = std::getenv("BROWSER"); browser != nullptr && *browser != '\0') {
     std::string first(browser);
     first = first.substr(0, first.find(':'));
     if (!first.empty())

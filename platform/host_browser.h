@@ -8,6 +8,6 @@ namespace verbalyn::device {
 
 std::string HostBrowserCommand();
 // Whether `program` names an executable file, directly or through $PATH.
-bool FindExecutable(const std::string &program, std::string &path);
+bool FindExecutable(const std::string& program, std::string& path);
 
 } // namespace verbalyn::device

@@ -24,7 +24,7 @@ bool WaitableObject::Wait(DWORD milliseconds) {
   return doneChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done_; });
 }
 
-bool WaitableObject::ExitCode(DWORD &code) {
+bool WaitableObject::ExitCode(DWORD& code) {
   std::lock_guard guard(mutex_);
   code = exitCode_;
   return true;
@@ -50,9 +50,9 @@ bool KernelObjects::Remove(HANDLE handle) {
   return true; // `object` closes here, outside the table's lock
 }
 
-KernelObjects &Kernel() { return ServiceOf<KernelObjects>(Device::Get()); }
+KernelObjects& Kernel() { return ServiceOf<KernelObjects>(Device::Get()); }
 
-bool ToHostPath(LPCWSTR path, std::string &out) {
+bool ToHostPath(LPCWSTR path, std::string& out) {
   out.clear();
   if (path == nullptr || path[0] == 0)
     return false;

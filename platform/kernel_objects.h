@@ -25,7 +25,7 @@ public:
   void Finish(DWORD code);
   // True when it ended within `milliseconds` (0xFFFFFFFF: no limit).
   bool Wait(DWORD milliseconds);
-  bool ExitCode(DWORD &code);
+  bool ExitCode(DWORD& code);
 
 private:
   std::mutex mutex_;
@@ -36,7 +36,7 @@ private:
 
 class KernelObjects {
 public:
-  explicit KernelObjects(Device &) {}
+  explicit KernelObjects(Device&) {}
   HANDLE Add(std::shared_ptr<KernelObject> object);
   template <class T> std::shared_ptr<T> Find(HANDLE handle) {
     std::lock_guard guard(mutex_);
@@ -51,10 +51,10 @@ private:
   ULONG_PTR next_ = 1;
 };
 
-KernelObjects &Kernel();
+KernelObjects& Kernel();
 
 // A device path (UTF-16, either separator) as the host's UTF-8 path with '/' separators. False
 // for a null or empty path or one with an unpaired surrogate.
-[[nodiscard]] bool ToHostPath(LPCWSTR path, std::string &out);
+[[nodiscard]] bool ToHostPath(LPCWSTR path, std::string& out);
 
 } // namespace verbalyn::device

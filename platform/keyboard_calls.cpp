@@ -11,7 +11,7 @@ using verbalyn::device::InputEvent;
 
 namespace {
 
-Device &D() { return Device::Get(); }
+Device& D() { return Device::Get(); }
 
 using Chain = std::shared_ptr<const std::vector<std::shared_ptr<Hook>>>;
 
@@ -19,9 +19,9 @@ using Chain = std::shared_ptr<const std::vector<std::shared_ptr<Hook>>>;
 thread_local Chain tl_chain;
 thread_local std::size_t tl_index = 0;
 
-LRESULT RunHookAt(const Chain &chain, std::size_t index, int code, WPARAM wParam, LPARAM lParam) {
+LRESULT RunHookAt(const Chain& chain, std::size_t index, int code, WPARAM wParam, LPARAM lParam) {
   for (; index < chain->size(); ++index) {
-    const std::shared_ptr<Hook> &hook = (*chain)[index];
+    const std::shared_ptr<Hook>& hook = (*chain)[index];
     {
       Device::Lock lock(D().mutex);
       if (hook->removed)
@@ -44,7 +44,7 @@ LRESULT RunHookAt(const Chain &chain, std::size_t index, int code, WPARAM wParam
 }
 
 void ProcessInput() {
-  Device &device = D();
+  Device& device = D();
   Device::Lock lock(device.mutex);
   if (device.processingInput)
     return;
@@ -52,7 +52,7 @@ void ProcessInput() {
   while (!device.input.empty()) {
     const InputEvent event = device.input.front();
     device.input.pop_front();
-    BYTE &state = device.asyncKeys[event.vk & 0xFF];
+    BYTE& state = device.asyncKeys[event.vk & 0xFF];
     if (event.up)
       state = static_cast<BYTE>(state & ~0x80);
     else
@@ -81,15 +81,15 @@ namespace verbalyn::device {
 void PushInput(std::vector<InputEvent> events) {
   {
     Device::Lock lock(D().mutex);
-    for (InputEvent &event : events)
+    for (InputEvent& event : events)
       D().input.push_back(event);
   }
   ProcessInput();
 }
 
-void DeliverKeyLocked(Device &device, const InputEvent &event) {
+void DeliverKeyLocked(Device& device, const InputEvent& event) {
   HWND target = device.focus != nullptr ? device.focus : device.active;
-  Window *window = device.FindLocked(target);
+  Window* window = device.FindLocked(target);
   if (window == nullptr)
     return;
   LPARAM lParam = 1 | (static_cast<LPARAM>(event.character & 0xFF) << 16);
@@ -99,7 +99,7 @@ void DeliverKeyLocked(Device &device, const InputEvent &event) {
   entry.msg = MSG{target, event.up ? WM_KEYUP : WM_KEYDOWN, event.vk, lParam, event.time, {}};
   entry.keys = std::make_shared<KeyStates>(device.asyncKeys);
   entry.character = event.character;
-  auto &queue = device.QueueLocked(window->thread);
+  auto& queue = device.QueueLocked(window->thread);
   queue.posted.push_back(std::move(entry));
   queue.wake.notify_all();
 }
@@ -113,7 +113,7 @@ SHORT GetAsyncKeyState(int virtualKey) {
 
 SHORT GetKeyState(int virtualKey) {
   Device::Lock lock(D().mutex);
-  auto &queue = D().CurrentQueueLocked();
+  auto& queue = D().CurrentQueueLocked();
   const BYTE state = queue.syncKeys ? (*queue.syncKeys)[virtualKey & 0xFF] : D().asyncKeys[virtualKey & 0xFF];
   return static_cast<SHORT>(((state & 0x80) ? KEY_DOWN_BIT : 0) | (state & 0x01));
 }
@@ -135,9 +135,9 @@ HHOOK SetWindowsHookExW(int hookId, HOOKPROC procedure, HINSTANCE, DWORD) {
 
 BOOL UnhookWindowsHookEx(HHOOK handle) {
   Device::Lock lock(D().mutex);
-  auto &hooks = D().hooks;
+  auto& hooks = D().hooks;
   auto it =
-      std::find_if(hooks.begin(), hooks.end(), [&](const auto &hook) { return hook->handle == handle; });
+      std::find_if(hooks.begin(), hooks.end(), [&](const auto& hook) { return hook->handle == handle; });
   if (it == hooks.end())
     return FALSE;
   (*it)->removed = true;
@@ -153,7 +153,7 @@ LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam) {
   return RunHookAt(tl_chain, tl_index + 1, code, wParam, lParam);
 }
 
-UINT SendInput(UINT count, const INPUT *inputs, int size) {
+UINT SendInput(UINT count, const INPUT* inputs, int size) {
   if (inputs == nullptr || size != static_cast<int>(sizeof(INPUT)))
     return 0;
   std::vector<InputEvent> events;
@@ -161,7 +161,7 @@ UINT SendInput(UINT count, const INPUT *inputs, int size) {
   for (UINT i = 0; i < count; ++i) {
     if (inputs[i].type != INPUT_KEYBOARD)
       continue;
-    const KEYBDINPUT &key = inputs[i].ki;
+    const KEYBDINPUT& key = inputs[i].ki;
     InputEvent event;
     const bool unicode = (key.dwFlags & KEYEVENTF_UNICODE) != 0;
     event.vk = unicode ? VK_PACKET : key.wVk;

@@ -63,11 +63,11 @@ int GetMenuItemCount(HMENU menu);
 HMENU GetSubMenu(HMENU menu, int position);
 // With MIIM_STRING or MIIM_TYPE and a buffer, copies at most `cch` - 1 units of the text and sets
 // `cch` to the text's length.
-BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW *info);
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW* info);
 // Shows the menu at (x, y) so that it does not cover `params->rcExclude`, and waits for the
 // person's choice. With TPM_RETURNCMD the answer is the chosen command, 0 when dismissed;
 // otherwise the command is posted to `owner` as WM_COMMAND.
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS *params);
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS* params);
 
 namespace verbalyn::device {
 // Where a popup menu of `items` lines would stand; used by tests and the emulator.

@@ -41,21 +41,21 @@ public:
 // stream, which may run on another thread than the bar.
 class SoftKeyBars {
 public:
-  explicit SoftKeyBars(Device &) {}
+  explicit SoftKeyBars(Device&) {}
   std::mutex mutex;
   std::map<HWND, HWND> barOf;                  // parent -> bar
   std::map<HWND, std::map<WORD, WORD>> keysOf; // bar -> key -> SHMBOF_ flags that are set
 };
 
-SoftKeyBars &Bars() { return verbalyn::device::ServiceOf<SoftKeyBars>(Device::Get()); }
+SoftKeyBars& Bars() { return verbalyn::device::ServiceOf<SoftKeyBars>(Device::Get()); }
 
-BarState *StateOf(HWND window) {
+BarState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  auto *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<BarState *>(record->extra.get()) : nullptr;
+  auto* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<BarState*>(record->extra.get()) : nullptr;
 }
 
-void UpdateText(HWND bar, const BarState &s) {
+void UpdateText(HWND bar, const BarState& s) {
   std::u16string text;
   for (std::size_t i = 0; i < s.buttons.size(); ++i) {
     if (i > 0)
@@ -68,10 +68,10 @@ void UpdateText(HWND bar, const BarState &s) {
   InvalidateRect(bar, nullptr, TRUE);
 }
 
-void PressSoftKey(HWND bar, BarState &s, std::size_t index) {
+void PressSoftKey(HWND bar, BarState& s, std::size_t index) {
   if (index >= s.buttons.size())
     return;
-  const Button &button = s.buttons[index];
+  const Button& button = s.buttons[index];
   if ((button.state & TBSTATE_ENABLED) == 0)
     return;
   if (button.popup != NOMENU && s.menu != nullptr) {
@@ -91,7 +91,7 @@ void PressSoftKey(HWND bar, BarState &s, std::size_t index) {
 }
 
 LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
-  BarState *s = StateOf(bar);
+  BarState* s = StateOf(bar);
   if (s == nullptr)
     return DefWindowProcW(bar, message, wParam, lParam);
   switch (message) {
@@ -100,7 +100,7 @@ LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   case SHCMBM_OVERRIDEKEY: {
     std::lock_guard guard(Bars().mutex);
-    auto &flags = Bars().keysOf[bar][static_cast<WORD>(wParam)];
+    auto& flags = Bars().keysOf[bar][static_cast<WORD>(wParam)];
     const WORD mask = LOWORD(static_cast<DWORD_PTR>(lParam));
     const WORD values = HIWORD(static_cast<DWORD_PTR>(lParam));
     flags = static_cast<WORD>((flags & ~mask) | (values & mask));
@@ -108,11 +108,11 @@ LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   case TB_SETBUTTONINFO:
   case TB_GETBUTTONINFO: {
-    auto *info = reinterpret_cast<TBBUTTONINFOW *>(lParam);
+    auto* info = reinterpret_cast<TBBUTTONINFOW*>(lParam);
     if (info == nullptr)
       return -1;
     for (std::size_t i = 0; i < s->buttons.size(); ++i) {
-      Button &button = s->buttons[i];
+      Button& button = s->buttons[i];
       if (button.command != static_cast<WORD>(wParam))
         continue;
       if (message == TB_SETBUTTONINFO) {
@@ -165,7 +165,7 @@ LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Seen by the keyboard stream before the focus window: soft keys go to the foreground window's
 // bar, and the Back key to the window itself when its bar was asked to hand it on.
-bool TakeSoftKeys(const InputEvent &event) {
+bool TakeSoftKeys(const InputEvent& event) {
   if (event.vk != VK_TSOFT1 && event.vk != VK_TSOFT2 && event.vk != VK_TBACK)
     return false;
   HWND foreground = GetForegroundWindow();
@@ -199,13 +199,13 @@ bool TakeSoftKeys(const InputEvent &event) {
 } // namespace
 
 namespace verbalyn::device {
-void RegisterMenuBarClass(Device &device) {
+void RegisterMenuBarClass(Device& device) {
   AddBuiltInClass(device, u"menu_worker", BarProcedure, DKGRAY_BRUSH);
   device.keyInterceptor = TakeSoftKeys;
 }
 } // namespace verbalyn::device
 
-BOOL SHInitDialog(SHINITDLGINFO *info) {
+BOOL SHInitDialog(SHINITDLGINFO* info) {
   if (info == nullptr || !IsWindow(info->hDlg))
     return FALSE;
   if ((info->dwMask & SHIDIM_FLAGS) && (info->dwFlags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIZEDLG)))
@@ -214,7 +214,7 @@ BOOL SHInitDialog(SHINITDLGINFO *info) {
   return TRUE;
 }
 
-BOOL SHCreateMenuBar(SHMENUBARINFO *info) {
+BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   if (info == nullptr ||
       (info->cbSize != sizeof(SHMENUBARINFO) && info->cbSize != SHMENUBARINFO_PHONE_SIZE) ||
       !IsWindow(info->hwndParent))
@@ -222,7 +222,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO *info) {
   info->hwndMB = nullptr;
   HRSRC found =
       FindResourceW(info->hInstRes, MAKEINTRESOURCEW(static_cast<WORD>(info->nToolBarId)), RT_RCDATA);
-  const auto *resource = static_cast<const RcDataResource *>(LoadResource(info->hInstRes, found));
+  const auto* resource = static_cast<const RcDataResource*>(LoadResource(info->hInstRes, found));
   if (resource == nullptr || resource->words.size() < 2)
     return FALSE;
   const auto words = resource->words;
@@ -233,7 +233,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO *info) {
   state->parent = info->hwndParent;
   bool hasPopup = false;
   for (std::size_t i = 0; i < count; ++i) {
-    const WORD *b = &words[2 + i * 7];
+    const WORD* b = &words[2 + i * 7];
     Button button;
     button.command = b[1];
     button.state = static_cast<BYTE>(b[2]);
@@ -252,7 +252,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO *info) {
                              kMenuBarHeight, info->hwndParent, nullptr, info->hInstRes, nullptr);
   if (bar == nullptr)
     return FALSE;
-  BarState *s = state.get();
+  BarState* s = state.get();
   {
     Device::Lock lock(Device::Get().mutex);
     Device::Get().FindLocked(bar)->extra = std::move(state);

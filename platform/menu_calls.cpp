@@ -27,15 +27,15 @@ struct Menu {
 
 class Menus {
 public:
-  explicit Menus(Device &) {}
+  explicit Menus(Device&) {}
   std::mutex mutex;
   std::map<HMENU, Menu> menus;
   ULONG_PTR next = 1;
 };
 
-Menus &AllMenus() { return verbalyn::device::ServiceOf<Menus>(Device::Get()); }
+Menus& AllMenus() { return verbalyn::device::ServiceOf<Menus>(Device::Get()); }
 
-bool Selectable(const MenuItem &item) { return (item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0; }
+bool Selectable(const MenuItem& item) { return (item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0; }
 
 constexpr int kItemHeight = 16;
 constexpr int kSeparatorHeight = 5;
@@ -48,13 +48,13 @@ public:
   UINT chosen = 0;
 };
 
-PopupState *StateOf(HWND window) {
+PopupState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  auto *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<PopupState *>(record->extra.get()) : nullptr;
+  auto* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<PopupState*>(record->extra.get()) : nullptr;
 }
 
-void Move(PopupState &s, int direction) {
+void Move(PopupState& s, int direction) {
   const int n = static_cast<int>(s.items.size());
   for (int step = 1; step <= n; ++step) {
     const int i =
@@ -67,7 +67,7 @@ void Move(PopupState &s, int direction) {
 }
 
 LRESULT PopupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  PopupState *s = StateOf(window);
+  PopupState* s = StateOf(window);
   if (s == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
@@ -106,7 +106,7 @@ LRESULT PopupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     SetBkMode(dc, TRANSPARENT);
     int y = 1;
     for (std::size_t i = 0; i < s->items.size(); ++i) {
-      const MenuItem &item = s->items[i];
+      const MenuItem& item = s->items[i];
       if (item.flags & MF_SEPARATOR) {
         RECT line{2, y + 2, client.right - 2, y + 3};
         FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
@@ -135,7 +135,7 @@ LRESULT PopupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
-RECT Place(int width, int height, int x, int y, UINT flags, const RECT *exclude) {
+RECT Place(int width, int height, int x, int y, UINT flags, const RECT* exclude) {
   const int screenW = verbalyn::device::kScreenWidth;
   const int screenH = verbalyn::device::kScreenHeight;
   int left = (flags & TPM_RIGHTALIGN) ? x - width : (flags & TPM_CENTERALIGN) ? x - width / 2 : x;
@@ -168,7 +168,7 @@ RECT Place(int width, int height, int x, int y, UINT flags, const RECT *exclude)
 } // namespace
 
 namespace verbalyn::device {
-void RegisterPopupMenuClass(Device &device) {
+void RegisterPopupMenuClass(Device& device) {
   AddBuiltInClass(device, u"VerbalynPopupMenu", PopupProcedure, WHITE_BRUSH);
 }
 
@@ -180,7 +180,7 @@ RECT MenuRect(HWND menuWindow) {
 } // namespace verbalyn::device
 
 HMENU CreatePopupMenu() {
-  auto &menus = AllMenus();
+  auto& menus = AllMenus();
   std::lock_guard guard(menus.mutex);
   HMENU handle = reinterpret_cast<HMENU>((menus.next++) << 4);
   menus.menus[handle] = Menu{};
@@ -192,12 +192,12 @@ HMENU CreateMenu() { return CreatePopupMenu(); }
 BOOL DestroyMenu(HMENU menu) {
   std::vector<HMENU> submenus;
   {
-    auto &menus = AllMenus();
+    auto& menus = AllMenus();
     std::lock_guard guard(menus.mutex);
     auto it = menus.menus.find(menu);
     if (it == menus.menus.end())
       return FALSE;
-    for (const MenuItem &item : it->second.items)
+    for (const MenuItem& item : it->second.items)
       if (item.submenu != nullptr)
         submenus.push_back(item.submenu);
     menus.menus.erase(it);
@@ -208,7 +208,7 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
-  auto &menus = AllMenus();
+  auto& menus = AllMenus();
   std::lock_guard guard(menus.mutex);
   auto it = menus.menus.find(menu);
   if (it == menus.menus.end())
@@ -226,12 +226,12 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
 }
 
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-  auto &menus = AllMenus();
+  auto& menus = AllMenus();
   std::lock_guard guard(menus.mutex);
   auto it = menus.menus.find(menu);
   if (it == menus.menus.end())
     return static_cast<UINT>(-1);
-  auto &items = it->second.items;
+  auto& items = it->second.items;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if ((flags & MF_BYPOSITION) ? i == item : items[i].id == item) {
       const UINT previous = items[i].flags & (MF_GRAYED | MF_DISABLED);
@@ -243,14 +243,14 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 int GetMenuItemCount(HMENU menu) {
-  auto &menus = AllMenus();
+  auto& menus = AllMenus();
   std::lock_guard guard(menus.mutex);
   auto it = menus.menus.find(menu);
   return it == menus.menus.end() ? -1 : static_cast<int>(it->second.items.size());
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-  auto &menus = AllMenus();
+  auto& menus = AllMenus();
   std::lock_guard guard(menus.mutex);
   auto it = menus.menus.find(menu);
   if (it == menus.menus.end() || position < 0 || position >= static_cast<int>(it->second.items.size()))
@@ -258,16 +258,16 @@ HMENU GetSubMenu(HMENU menu, int position) {
   return it->second.items[static_cast<std::size_t>(position)].submenu;
 }
 
-BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW *info) {
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW* info) {
   if (info == nullptr)
     return FALSE;
-  auto &menus = AllMenus();
+  auto& menus = AllMenus();
   std::lock_guard guard(menus.mutex);
   auto it = menus.menus.find(menu);
   if (it == menus.menus.end())
     return FALSE;
-  const MenuItem *found = nullptr;
-  const auto &items = it->second.items;
+  const MenuItem* found = nullptr;
+  const auto& items = it->second.items;
   for (std::size_t i = 0; i < items.size() && found == nullptr; ++i)
     if (byPosition ? i == item : (items[i].id == item && (items[i].flags & MF_SEPARATOR) == 0))
       found = &items[i];
@@ -288,10 +288,10 @@ BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW *inf
   return TRUE;
 }
 
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS *params) {
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS* params) {
   auto state = std::make_unique<PopupState>();
   {
-    auto &menus = AllMenus();
+    auto& menus = AllMenus();
     std::lock_guard guard(menus.mutex);
     auto it = menus.menus.find(menu);
     if (it == menus.menus.end())
@@ -302,7 +302,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
     return FALSE;
   int width = 60, height = 2;
   const auto metrics = verbalyn::device::MetricsOf(nullptr);
-  for (const MenuItem &item : state->items) {
+  for (const MenuItem& item : state->items) {
     width = std::max(width, static_cast<int>(item.text.size()) * metrics.width + 12);
     height += (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
   }
@@ -310,12 +310,12 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
   height = std::min(height, verbalyn::device::kScreenHeight);
   const RECT place = Place(width, height, x, y, flags, params != nullptr ? &params->rcExclude : nullptr);
   Move(*state, 1);
-  PopupState *s = state.get();
+  PopupState* s = state.get();
 
   // The window's text names the items, as a soft-key bar's names its keys: the window tree shows
   // which menu is open.
   std::u16string names;
-  for (const MenuItem &item : s->items) {
+  for (const MenuItem& item : s->items) {
     if (!names.empty())
       names += u" | ";
     names += (item.flags & MF_SEPARATOR) ? u"-" : item.text;

@@ -15,10 +15,10 @@ public:
   int answer = 0;
 };
 
-BoxState *StateOf(HWND window) {
+BoxState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  auto *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<BoxState *>(record->extra.get()) : nullptr;
+  auto* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<BoxState*>(record->extra.get()) : nullptr;
 }
 
 // The answers of a box's buttons: left soft key, right soft key, Back.
@@ -42,7 +42,7 @@ Answers AnswersOf(UINT type) {
 }
 
 LRESULT BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  BoxState *s = StateOf(window);
+  BoxState* s = StateOf(window);
   if (s == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   const Answers answers = AnswersOf(s->type);
@@ -66,7 +66,7 @@ LRESULT BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-const char16_t *Label(int answer) {
+const char16_t* Label(int answer) {
   switch (answer) {
   case IDOK:
     return u"OK";
@@ -84,7 +84,7 @@ const char16_t *Label(int answer) {
 } // namespace
 
 namespace verbalyn::device {
-void RegisterMessageBoxClass(Device &device) {
+void RegisterMessageBoxClass(Device& device) {
   AddBuiltInClass(device, u"VerbalynMessageBox", BoxProcedure, WHITE_BRUSH);
 }
 } // namespace verbalyn::device
@@ -99,7 +99,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     return 0;
   auto state = std::make_unique<BoxState>();
   state->type = type;
-  BoxState *s = state.get();
+  BoxState* s = state.get();
   {
     Device::Lock lock(Device::Get().mutex);
     Device::Get().FindLocked(box)->extra = std::move(state);

@@ -12,14 +12,14 @@ using verbalyn::device::Window;
 
 namespace {
 
-Device &D() { return Device::Get(); }
+Device& D() { return Device::Get(); }
 
 // Calls the window's current procedure on the calling thread, which must be its owner.
 LRESULT CallProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC procedure;
   {
     Device::Lock lock(D().mutex);
-    Window *window = D().FindLocked(handle);
+    Window* window = D().FindLocked(handle);
     if (window == nullptr)
       return 0;
     procedure = window->procedure;
@@ -53,7 +53,7 @@ WCHAR CharacterOf(WPARAM vk) {
 
 LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return 0;
   const auto thread = window->thread;
@@ -62,15 +62,15 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Device::Lock lock(D().mutex);
-  Device &device = D();
+  Device& device = D();
   std::thread::id thread = std::this_thread::get_id();
   if (handle != nullptr) {
-    Window *window = device.FindLocked(handle);
+    Window* window = device.FindLocked(handle);
     if (window == nullptr)
       return FALSE;
     thread = window->thread;
   }
-  auto &queue = device.QueueLocked(thread);
+  auto& queue = device.QueueLocked(thread);
   QueuedMessage entry;
   entry.msg = MSG{handle, message, wParam, lParam, device.clock().Now(), {}};
   queue.posted.push_back(std::move(entry));
@@ -80,7 +80,7 @@ BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
   Device::Lock lock(D().mutex);
-  auto *queue = D().QueueByIdLocked(threadId);
+  auto* queue = D().QueueByIdLocked(threadId);
   if (queue == nullptr)
     return FALSE;
   QueuedMessage entry;
@@ -92,7 +92,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
 
 void PostQuitMessage(int exitCode) {
   Device::Lock lock(D().mutex);
-  auto &queue = D().CurrentQueueLocked();
+  auto& queue = D().CurrentQueueLocked();
   queue.quit = true;
   queue.quitCode = exitCode;
   queue.wake.notify_all();
@@ -119,7 +119,7 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
              : FALSE;
 }
 
-BOOL TranslateMessage(const MSG *message) {
+BOOL TranslateMessage(const MSG* message) {
   if (message == nullptr || message->message != WM_KEYDOWN)
     return FALSE;
   WCHAR character = 0;
@@ -132,7 +132,7 @@ BOOL TranslateMessage(const MSG *message) {
   if (character == 0)
     return FALSE;
   Device::Lock lock(D().mutex);
-  auto &queue = D().CurrentQueueLocked();
+  auto& queue = D().CurrentQueueLocked();
   QueuedMessage entry;
   entry.msg = MSG{message->hwnd, WM_CHAR, character, message->lParam, message->time, message->pt};
   if (queue.syncKeys)
@@ -142,7 +142,7 @@ BOOL TranslateMessage(const MSG *message) {
   return TRUE;
 }
 
-LRESULT DispatchMessageW(const MSG *message) {
+LRESULT DispatchMessageW(const MSG* message) {
   if (message == nullptr)
     return 0;
   if (message->message == WM_TIMER && message->lParam != 0) {
@@ -163,17 +163,17 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
   case WM_SETTEXT: {
     Device::Lock lock(D().mutex);
-    Window *window = D().FindLocked(handle);
+    Window* window = D().FindLocked(handle);
     if (window == nullptr)
       return FALSE;
-    const auto *text = reinterpret_cast<LPCWSTR>(lParam);
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
     window->text = text != nullptr ? std::u16string(text) : std::u16string();
     window->invalid = true;
     return TRUE;
   }
   case WM_GETTEXT: {
     Device::Lock lock(D().mutex);
-    Window *window = D().FindLocked(handle);
+    Window* window = D().FindLocked(handle);
     if (window == nullptr)
       return 0;
     return verbalyn::device::CopyText(window->text, reinterpret_cast<LPWSTR>(lParam),
@@ -181,7 +181,7 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   case WM_GETTEXTLENGTH: {
     Device::Lock lock(D().mutex);
-    Window *window = D().FindLocked(handle);
+    Window* window = D().FindLocked(handle);
     return window != nullptr ? static_cast<LRESULT>(window->text.size()) : 0;
   }
   case WM_CLOSE:
@@ -197,7 +197,7 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     HBRUSH brush = nullptr;
     {
       Device::Lock lock(D().mutex);
-      Window *window = D().FindLocked(handle);
+      Window* window = D().FindLocked(handle);
       if (window == nullptr)
         return 0;
       brush = window->windowClass->background;
@@ -211,7 +211,7 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   case WM_SETREDRAW: {
     Device::Lock lock(D().mutex);
-    Window *window = D().FindLocked(handle);
+    Window* window = D().FindLocked(handle);
     if (window != nullptr) {
       window->redraw = wParam != 0;
       if (window->redraw)
@@ -243,10 +243,10 @@ void Sleep(DWORD milliseconds) {
 
 UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
   Device::Lock lock(D().mutex);
-  Device &device = D();
+  Device& device = D();
   std::thread::id thread = std::this_thread::get_id();
   if (handle != nullptr) {
-    Window *window = device.FindLocked(handle);
+    Window* window = device.FindLocked(handle);
     if (window == nullptr)
       return 0;
     thread = window->thread;
@@ -256,7 +256,7 @@ UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
   const UINT period = std::max<UINT>(elapse, 1);
   const DWORD due = device.clock().Now() + period;
   auto existing = std::find_if(device.timers.begin(), device.timers.end(),
-                               [&](const auto &timer) { return timer.window == handle && timer.id == id; });
+                               [&](const auto& timer) { return timer.window == handle && timer.id == id; });
   if (existing != device.timers.end()) {
     existing->period = period;
     existing->due = due;
@@ -271,6 +271,6 @@ UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
 BOOL KillTimer(HWND handle, UINT_PTR id) {
   Device::Lock lock(D().mutex);
   const auto removed =
-      std::erase_if(D().timers, [&](const auto &timer) { return timer.window == handle && timer.id == id; });
+      std::erase_if(D().timers, [&](const auto& timer) { return timer.window == handle && timer.id == id; });
   return removed != 0 ? TRUE : FALSE;
 }

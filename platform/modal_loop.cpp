@@ -5,7 +5,7 @@
 
 namespace verbalyn::device {
 
-bool RunModalLoop(const std::function<bool()> &done, const std::function<bool(MSG &)> &filter) {
+bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter) {
   MSG msg;
   while (!done()) {
     if (!GetMessageW(&msg, nullptr, 0, 0)) {

@@ -10,6 +10,6 @@ namespace verbalyn::device {
 
 // Pumps the calling thread's messages until `done` answers true. `filter` sees each message
 // first and answers true when it took it. False when the loop ended because of WM_QUIT.
-bool RunModalLoop(const std::function<bool()> &done, const std::function<bool(MSG &)> &filter = {});
+bool RunModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter = {});
 
 } // namespace verbalyn::device

@@ -50,17 +50,17 @@ extern const GUID IID_ConnPrv_IProxyExtension;
 
 // Chooses the network for `url`: S_OK with `destination` set, a failure for a URL that names no
 // host.
-HRESULT ConnMgrMapURL(LPCWSTR url, GUID *destination, DWORD *index);
+HRESULT ConnMgrMapURL(LPCWSTR url, GUID* destination, DWORD* index);
 // Reaches the destination's host within `timeout` milliseconds.
-HRESULT ConnMgrEstablishConnectionSync(CONNMGR_CONNECTIONINFO *info, HANDLE *connection, DWORD timeout,
-                                       DWORD *status);
+HRESULT ConnMgrEstablishConnectionSync(CONNMGR_CONNECTIONINFO* info, HANDLE* connection, DWORD timeout,
+                                       DWORD* status);
 // For the proxy provider: fills a PROXY_CONFIG from http_proxy / https_proxy (and their capital
 // forms) unless no_proxy names the host; E_NOINTERFACE when no proxy is configured.
-HRESULT ConnMgrProviderMessage(HANDLE connection, const GUID *provider, DWORD *index, DWORD message1,
-                               DWORD message2, BYTE *parameters, ULONG size);
+HRESULT ConnMgrProviderMessage(HANDLE connection, const GUID* provider, DWORD* index, DWORD message1,
+                               DWORD message2, BYTE* parameters, ULONG size);
 HRESULT ConnMgrReleaseConnection(HANDLE connection, LONG cache);
 
-using HINTERNET = void *;
+using HINTERNET = void*;
 constexpr DWORD INTERNET_OPEN_TYPE_PRECONFIG = 0;
 constexpr DWORD INTERNET_OPEN_TYPE_DIRECT = 1;
 constexpr DWORD INTERNET_OPEN_TYPE_PROXY = 3;

@@ -41,21 +41,21 @@ struct Destination {
 
 class Networks {
 public:
-  explicit Networks(Device &) {}
+  explicit Networks(Device&) {}
   std::mutex mutex;
   std::vector<Destination> destinations;
 };
 
-Networks &AllNetworks() { return verbalyn::device::ServiceOf<Networks>(Device::Get()); }
+Networks& AllNetworks() { return verbalyn::device::ServiceOf<Networks>(Device::Get()); }
 
 constexpr BYTE kMarker[4] = {'V', 'L', 'Y', 'N'};
 
-[[nodiscard]] bool ParseUrl(const std::string &url, Destination &out) {
+[[nodiscard]] bool ParseUrl(const std::string& url, Destination& out) {
   const std::size_t colon = url.find("://");
   if (colon == std::string::npos || colon == 0)
     return false;
   out.scheme = url.substr(0, colon);
-  for (char &c : out.scheme)
+  for (char& c : out.scheme)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string rest = url.substr(colon + 3);
   rest = rest.substr(0, rest.find_first_of("/?#"));
@@ -84,14 +84,14 @@ public:
 };
 
 // Whether a TCP connection to the host opens within `timeout` milliseconds.
-bool Reach(const Destination &destination, DWORD timeout) {
+bool Reach(const Destination& destination, DWORD timeout) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
-  addrinfo *found = nullptr;
+  addrinfo* found = nullptr;
   if (::getaddrinfo(destination.host.c_str(), destination.port.c_str(), &hints, &found) != 0)
     return false;
   bool reached = false;
-  for (addrinfo *address = found; address != nullptr && !reached; address = address->ai_next) {
+  for (addrinfo* address = found; address != nullptr && !reached; address = address->ai_next) {
     const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
       continue;
@@ -111,15 +111,15 @@ bool Reach(const Destination &destination, DWORD timeout) {
   return reached;
 }
 
-std::string Environment(const char *lower, const char *upper) {
-  if (const char *value = std::getenv(lower); value != nullptr && *value != '\0')
+std::string Environment(const char* lower, const char* upper) {
+  if (const char* value = std::getenv(lower); value != nullptr && *value != '\0')
     return value;
-  if (const char *value = std::getenv(upper); value != nullptr && *value != '\0')
+  if (const char* value = std::getenv(upper); value != nullptr && *value != '\0')
     return value;
   return {};
 }
 
-bool Bypassed(const std::string &host) {
+bool Bypassed(const std::string& host) {
   const std::string list = Environment("no_proxy", "NO_PROXY");
   std::size_t start = 0;
   while (start <= list.size()) {
@@ -168,8 +168,8 @@ public:
       curl_easy_cleanup(curl);
   }
 
-  static size_t OnBody(char *data, size_t size, size_t count, void *self) {
-    auto *request = static_cast<RequestObject *>(self);
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* request = static_cast<RequestObject*>(self);
     std::unique_lock lock(request->mutex);
     // What is not read yet is bounded, so a reader waiting for a full buffer always gets it.
     request->changed.wait(lock,
@@ -185,8 +185,8 @@ public:
     return size * count;
   }
 
-  static size_t OnHeader(char *data, size_t size, size_t count, void *self) {
-    auto *request = static_cast<RequestObject *>(self);
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* request = static_cast<RequestObject*>(self);
     const std::string_view line(data, size * count);
     if (line == "\r\n" || line == "\n") {
       long status = 0;
@@ -201,8 +201,8 @@ public:
     return size * count;
   }
 
-  static int OnProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto *request = static_cast<RequestObject *>(self);
+  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* request = static_cast<RequestObject*>(self);
     std::lock_guard guard(request->mutex);
     return request->aborted ? 1 : 0;
   }
@@ -219,8 +219,8 @@ public:
   }
 
   static constexpr std::size_t kLimit = 256 * 1024;
-  CURL *curl = nullptr;
-  curl_slist *headers = nullptr;
+  CURL* curl = nullptr;
+  curl_slist* headers = nullptr;
   std::thread worker;
   std::mutex mutex;
   std::condition_variable changed;
@@ -240,12 +240,12 @@ void InitialiseCurlOnce() {
 
 } // namespace
 
-HRESULT ConnMgrMapURL(LPCWSTR url, GUID *destination, DWORD *index) {
+HRESULT ConnMgrMapURL(LPCWSTR url, GUID* destination, DWORD* index) {
   Destination parsed;
   if (url == nullptr || destination == nullptr ||
       !ParseUrl(*support::Utf16ToUtf8(url, support::Malformed::KeepSurrogates), parsed))
     return E_INVALIDARG;
-  auto &networks = AllNetworks();
+  auto& networks = AllNetworks();
   std::lock_guard guard(networks.mutex);
   networks.destinations.push_back(parsed);
   *destination = GUID{static_cast<DWORD>(networks.destinations.size()), 0, 0, {}};
@@ -255,14 +255,14 @@ HRESULT ConnMgrMapURL(LPCWSTR url, GUID *destination, DWORD *index) {
   return S_OK;
 }
 
-HRESULT ConnMgrEstablishConnectionSync(CONNMGR_CONNECTIONINFO *info, HANDLE *connection, DWORD timeout,
-                                       DWORD *status) {
+HRESULT ConnMgrEstablishConnectionSync(CONNMGR_CONNECTIONINFO* info, HANDLE* connection, DWORD timeout,
+                                       DWORD* status) {
   if (info == nullptr || connection == nullptr)
     return E_INVALIDARG;
   *connection = nullptr;
   Destination destination;
   {
-    auto &networks = AllNetworks();
+    auto& networks = AllNetworks();
     std::lock_guard guard(networks.mutex);
     const DWORD number = info->guidDestNet.Data1;
     if (std::memcmp(info->guidDestNet.Data4, kMarker, sizeof kMarker) != 0 || number == 0 ||
@@ -286,8 +286,8 @@ HRESULT ConnMgrEstablishConnectionSync(CONNMGR_CONNECTIONINFO *info, HANDLE *con
   return S_OK;
 }
 
-HRESULT ConnMgrProviderMessage(HANDLE connection, const GUID *provider, DWORD *, DWORD, DWORD,
-                               BYTE *parameters, ULONG size) {
+HRESULT ConnMgrProviderMessage(HANDLE connection, const GUID* provider, DWORD*, DWORD, DWORD,
+                               BYTE* parameters, ULONG size) {
   auto object = Kernel().Find<ConnectionObject>(connection);
   if (!object || provider == nullptr)
     return E_INVALIDARG;
@@ -304,7 +304,7 @@ HRESULT ConnMgrProviderMessage(HANDLE connection, const GUID *provider, DWORD *,
     proxy = proxy.substr(scheme + 3);
   while (!proxy.empty() && proxy.back() == '/')
     proxy.pop_back();
-  auto *config = reinterpret_cast<PROXY_CONFIG *>(parameters);
+  auto* config = reinterpret_cast<PROXY_CONFIG*>(parameters);
   std::memset(config, 0, sizeof(PROXY_CONFIG));
   config->dwType = CONNMGR_FLAG_PROXY_HTTP;
   config->dwEnable = TRUE;
@@ -338,7 +338,7 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
   if (request->curl == nullptr)
     return nullptr;
   const std::string address = *support::Utf16ToUtf8(url, support::Malformed::KeepSurrogates);
-  CURL *curl = request->curl;
+  CURL* curl = request->curl;
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_USERAGENT, session->agent.c_str());
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);

@@ -13,25 +13,25 @@ void ScriptedOperator::When(Match match, Action action, Repeat repeat) {
 
 void ScriptedOperator::WhenDialog(int templateId, Action action, Repeat repeat) {
   When([templateId](
-           const ModalElement &e) { return e.kind == ModalElement::Kind::Dialog && e.id == templateId; },
+           const ModalElement& e) { return e.kind == ModalElement::Kind::Dialog && e.id == templateId; },
        std::move(action), repeat);
 }
 
 void ScriptedOperator::WhenMessageBox(std::u16string text, Action action, Repeat repeat) {
   When(
-      [text = std::move(text)](const ModalElement &e) {
+      [text = std::move(text)](const ModalElement& e) {
         return e.kind == ModalElement::Kind::MessageBox && e.text.find(text) != std::u16string::npos;
       },
       std::move(action), repeat);
 }
 
 void ScriptedOperator::WhenMenu(Action action, Repeat repeat) {
-  When([](const ModalElement &e) { return e.kind == ModalElement::Kind::Menu; }, std::move(action), repeat);
+  When([](const ModalElement& e) { return e.kind == ModalElement::Kind::Menu; }, std::move(action), repeat);
 }
 
-void ScriptedOperator::ModalOpened(const ModalElement &element) {
+void ScriptedOperator::ModalOpened(const ModalElement& element) {
   seen_.push_back(element);
-  for (Rule &rule : rules_) {
+  for (Rule& rule : rules_) {
     if (rule.used || !rule.match(element))
       continue;
     if (rule.repeat == Repeat::Once)
@@ -76,7 +76,7 @@ void TypeText(std::u16string_view text) {
   }
 }
 
-bool ChooseMenuCommand(const ModalElement &menu, UINT command) {
+bool ChooseMenuCommand(const ModalElement& menu, UINT command) {
   // The menu opens with its first enabled item lit; Down steps over separators and grayed items.
   int downs = -1;
   const int count = GetMenuItemCount(menu.menu);
@@ -101,7 +101,7 @@ bool ChooseMenuCommand(const ModalElement &menu, UINT command) {
 
 void DismissMenu() { PressKey(VK_TBACK); }
 
-bool AnswerMessageBox(const ModalElement &box, int answer) {
+bool AnswerMessageBox(const ModalElement& box, int answer) {
   const UINT type = box.flags & MB_TYPEMASK;
   const bool twoKeys = type == MB_YESNO || type == MB_OKCANCEL || type == MB_YESNOCANCEL;
   if (answer == IDOK || answer == IDYES) {

@@ -15,15 +15,15 @@ class Operator {
 public:
   virtual ~Operator() = default;
   // Called on the element's thread, inside its modal loop, once it is shown.
-  virtual void ModalOpened(const ModalElement &element) = 0;
+  virtual void ModalOpened(const ModalElement& element) = 0;
 };
 
 // An operator that follows a script of rules, for tests: "when message box X opens, answer Yes".
 // The first rule that matches an element acts on it; a rule made with `Once` is used up then.
 class ScriptedOperator final : public Operator {
 public:
-  using Match = std::function<bool(const ModalElement &)>;
-  using Action = std::function<void(const ModalElement &)>;
+  using Match = std::function<bool(const ModalElement&)>;
+  using Action = std::function<void(const ModalElement&)>;
   enum class Repeat { Once, Always };
 
   void When(Match match, Action action, Repeat repeat = Repeat::Once);
@@ -32,10 +32,10 @@ public:
   void WhenMessageBox(std::u16string text, Action action, Repeat repeat = Repeat::Once);
   void WhenMenu(Action action, Repeat repeat = Repeat::Once);
 
-  void ModalOpened(const ModalElement &element) override;
+  void ModalOpened(const ModalElement& element) override;
 
   // Every element that opened, in order, whether a rule acted on it or not.
-  const std::vector<ModalElement> &Seen() const { return seen_; }
+  const std::vector<ModalElement>& Seen() const { return seen_; }
 
 private:
   struct Rule {
@@ -58,8 +58,8 @@ void TypeText(std::u16string_view text);
 // What a person does with a modal element, by its keys: in an open menu, moves down to the
 // enabled item with `command` and presses Action (false when the menu has no such enabled item);
 // Back dismisses it. A message box is answered with the soft key (or Back) that gives `answer`.
-bool ChooseMenuCommand(const ModalElement &menu, UINT command);
+bool ChooseMenuCommand(const ModalElement& menu, UINT command);
 void DismissMenu();
-bool AnswerMessageBox(const ModalElement &box, int answer);
+bool AnswerMessageBox(const ModalElement& box, int answer);
 
 } // namespace verbalyn::device

@@ -9,7 +9,7 @@
 
 namespace verbalyn::device {
 
-std::u16string CommandLineOf(int argc, char **argv) {
+std::u16string CommandLineOf(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1)
@@ -22,7 +22,7 @@ std::u16string CommandLineOf(int argc, char **argv) {
 
 } // namespace verbalyn::device
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   std::u16string commandLine = verbalyn::device::CommandLineOf(argc, argv);
   return WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
 }

@@ -12,5 +12,5 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show
 namespace verbalyn::device {
 // The command line the device hands to WinMain: the host's arguments after the program's name,
 // joined by blanks, an argument with a blank in it quoted.
-std::u16string CommandLineOf(int argc, char **argv);
+std::u16string CommandLineOf(int argc, char** argv);
 } // namespace verbalyn::device

@@ -9,7 +9,7 @@
 #include "platform/types.h"
 
 using REGSAM = DWORD;
-using PHKEY = HKEY *;
+using PHKEY = HKEY*;
 
 inline const HKEY HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000));
 inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001));
@@ -61,23 +61,23 @@ struct SECURITY_ATTRIBUTES {
 // A null or empty `subKey` opens the key itself again.
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
-                     SECURITY_ATTRIBUTES *security, PHKEY result, LPDWORD disposition);
+                     SECURITY_ATTRIBUTES* security, PHKEY result, LPDWORD disposition);
 LONG RegCloseKey(HKEY key);
 // `name` null or empty: the default value. With `data` null only the size is answered; a buffer
 // that is too small is left as it is and the answer is ERROR_MORE_DATA with the size needed.
-LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, BYTE *data, LPDWORD size);
-LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE *data, DWORD size);
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, BYTE* data, LPDWORD size);
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LONG RegDeleteValueW(HKEY key, LPCWSTR name);
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 // Name lengths are in UTF-16 units without the terminator.
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
                       LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
                       LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptor,
-                      FILETIME *lastWriteTime);
+                      FILETIME* lastWriteTime);
 // Subkeys come by name, letter case ignored. `nameLength` holds the buffer's size in units with
 // room for the terminator, and comes back as the name's length without it.
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved, LPWSTR keyClass,
-                   LPDWORD classLength, FILETIME *lastWriteTime);
+                   LPDWORD classLength, FILETIME* lastWriteTime);
 
 namespace verbalyn::device {
 // Makes RegSetValueExW fail with ERROR_WRITE_FAULT for the values `fails` picks, as storage that

@@ -21,7 +21,7 @@ struct OpenKey {
   std::vector<std::u16string> path;
 };
 
-std::u16string Widen(const std::string &text) {
+std::u16string Widen(const std::string& text) {
   std::u16string out;
   for (unsigned char c : text)
     out.push_back(c);
@@ -30,7 +30,7 @@ std::u16string Widen(const std::string &text) {
 
 class RegistryService {
 public:
-  explicit RegistryService(Device &device) {
+  explicit RegistryService(Device& device) {
     const std::string dir = device.dataDirectory() + "/registry";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
@@ -44,7 +44,7 @@ public:
     const std::string browser = verbalyn::device::HostBrowserCommand();
     if (!browser.empty()) {
       auto tree = std::make_unique<RegistryKey>();
-      RegistryKey &command =
+      RegistryKey& command =
           tree->ChildOrNew(u"http").ChildOrNew(u"Shell").ChildOrNew(u"Open").ChildOrNew(u"Command");
       const std::u16string line = Widen(browser) + u" %1";
       RegistryValue value{u"", REG_SZ, {}};
@@ -59,7 +59,7 @@ public:
     }
   }
 
-  RegistryStore &Store(Root root) { return *stores_[root]; }
+  RegistryStore& Store(Root root) { return *stores_[root]; }
 
   std::mutex faultMutex;
   std::function<bool(std::u16string_view)> writeFault;
@@ -69,7 +69,7 @@ public:
     return writeFault && writeFault(name);
   }
 
-  bool Resolve(HKEY key, OpenKey &out) {
+  bool Resolve(HKEY key, OpenKey& out) {
     if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
       out = OpenKey{static_cast<Root>(reinterpret_cast<ULONG_PTR>(key) & 0xF), {}};
       return true;
@@ -101,11 +101,11 @@ private:
   ULONG_PTR next_ = 1;
 };
 
-RegistryService &Registry() { return verbalyn::device::ServiceOf<RegistryService>(Device::Get()); }
+RegistryService& Registry() { return verbalyn::device::ServiceOf<RegistryService>(Device::Get()); }
 
-const RegistryKey *Walk(const RegistryKey &root, const std::vector<std::u16string> &path) {
-  const RegistryKey *key = &root;
-  for (const auto &part : path) {
+const RegistryKey* Walk(const RegistryKey& root, const std::vector<std::u16string>& path) {
+  const RegistryKey* key = &root;
+  for (const auto& part : path) {
     key = key->Child(part);
     if (key == nullptr)
       return nullptr;
@@ -113,8 +113,8 @@ const RegistryKey *Walk(const RegistryKey &root, const std::vector<std::u16strin
   return key;
 }
 
-RegistryKey *Walk(RegistryKey &root, const std::vector<std::u16string> &path) {
-  return const_cast<RegistryKey *>(Walk(static_cast<const RegistryKey &>(root), path));
+RegistryKey* Walk(RegistryKey& root, const std::vector<std::u16string>& path) {
+  return const_cast<RegistryKey*>(Walk(static_cast<const RegistryKey&>(root), path));
 }
 
 bool NameIsValid(std::u16string_view name) {
@@ -137,18 +137,18 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
   OpenKey base;
   if (!Registry().Resolve(key, base))
     return ERROR_INVALID_HANDLE;
-  for (auto &part : verbalyn::device::SplitKeyPath(Text(subKey)))
+  for (auto& part : verbalyn::device::SplitKeyPath(Text(subKey)))
     base.path.push_back(std::move(part));
   bool exists = false;
   Registry().Store(base.root).Read(
-      [&](const RegistryKey &root) { exists = Walk(root, base.path) != nullptr; });
+      [&](const RegistryKey& root) { exists = Walk(root, base.path) != nullptr; });
   if (!exists)
     return ERROR_FILE_NOT_FOUND;
   *result = Registry().Add(std::move(base));
   return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES *,
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*,
                      PHKEY result, LPDWORD disposition) {
   if (result == nullptr)
     return ERROR_INVALID_PARAMETER;
@@ -159,24 +159,24 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SEC
   if (base.root == kClassesRoot)
     return ERROR_ACCESS_DENIED;
   const auto parts = verbalyn::device::SplitKeyPath(Text(subKey));
-  for (const auto &part : parts)
+  for (const auto& part : parts)
     if (part.size() > verbalyn::device::kMaxKeyNameLength || !NameIsValid(part))
       return ERROR_INVALID_PARAMETER;
   if (base.path.size() + parts.size() > verbalyn::device::kMaxKeyDepth)
     return ERROR_INVALID_PARAMETER;
-  for (const auto &part : parts)
+  for (const auto& part : parts)
     base.path.push_back(part);
   LONG error = ERROR_SUCCESS;
   bool created = false;
-  const bool written = Registry().Store(base.root).Change([&](RegistryKey &root) {
-    RegistryKey *at =
+  const bool written = Registry().Store(base.root).Change([&](RegistryKey& root) {
+    RegistryKey* at =
         Walk(root, std::vector<std::u16string>(base.path.begin(),
                                                base.path.end() - static_cast<std::ptrdiff_t>(parts.size())));
     if (at == nullptr) {
       error = ERROR_FILE_NOT_FOUND; // the key it was asked under has gone
       return false;
     }
-    for (const auto &part : parts) {
+    for (const auto& part : parts) {
       if (at->Child(part) == nullptr)
         created = true;
       at = &at->ChildOrNew(part);
@@ -199,20 +199,20 @@ LONG RegCloseKey(HKEY key) {
   return Registry().Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, BYTE *data, LPDWORD size) {
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, BYTE* data, LPDWORD size) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
   if (data != nullptr && size == nullptr)
     return ERROR_INVALID_PARAMETER;
   LONG result = ERROR_SUCCESS;
-  Registry().Store(open.root).Read([&](const RegistryKey &root) {
-    const RegistryKey *at = Walk(root, open.path);
+  Registry().Store(open.root).Read([&](const RegistryKey& root) {
+    const RegistryKey* at = Walk(root, open.path);
     if (at == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
     }
-    const RegistryValue *value = const_cast<RegistryKey *>(at)->Value(Text(name));
+    const RegistryValue* value = const_cast<RegistryKey*>(at)->Value(Text(name));
     if (value == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
@@ -250,7 +250,7 @@ static bool SameValue(const RegistryValue& stored, const RegistryValue& next) {
   return text(stored.data) == text(next.data) && (stored.data.size() & 1) == (next.data.size() & 1);
 }
 
-LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE *data, DWORD size) {
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
@@ -261,8 +261,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE *data,
   if (Registry().WriteFails(Text(name)))
     return ERROR_WRITE_FAULT;
   LONG error = ERROR_SUCCESS;
-  const bool written = Registry().Store(open.root).Change([&](RegistryKey &root) {
-    RegistryKey *at = Walk(root, open.path);
+  const bool written = Registry().Store(open.root).Change([&](RegistryKey& root) {
+    RegistryKey* at = Walk(root, open.path);
     if (at == nullptr) {
       error = ERROR_FILE_NOT_FOUND;
       return false;
@@ -285,8 +285,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   if (open.root == kClassesRoot)
     return ERROR_ACCESS_DENIED;
   LONG error = ERROR_SUCCESS;
-  const bool written = Registry().Store(open.root).Change([&](RegistryKey &root) {
-    RegistryKey *at = Walk(root, open.path);
+  const bool written = Registry().Store(open.root).Change([&](RegistryKey& root) {
+    RegistryKey* at = Walk(root, open.path);
     if (at == nullptr || !at->RemoveValue(Text(name))) {
       error = ERROR_FILE_NOT_FOUND;
       return false;
@@ -308,11 +308,11 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (parts.empty())
     return ERROR_INVALID_PARAMETER;
   LONG error = ERROR_SUCCESS;
-  const bool written = Registry().Store(open.root).Change([&](RegistryKey &root) {
+  const bool written = Registry().Store(open.root).Change([&](RegistryKey& root) {
     std::vector<std::u16string> parentPath = open.path;
     parentPath.insert(parentPath.end(), parts.begin(), parts.end() - 1);
-    RegistryKey *parent = Walk(root, parentPath);
-    RegistryKey *target = parent != nullptr ? parent->Child(parts.back()) : nullptr;
+    RegistryKey* parent = Walk(root, parentPath);
+    RegistryKey* target = parent != nullptr ? parent->Child(parts.back()) : nullptr;
     if (target == nullptr) {
       error = ERROR_FILE_NOT_FOUND;
       return false;
@@ -332,21 +332,21 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD, LPDWORD subKeys,
                       LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
                       LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptor,
-                      FILETIME *lastWriteTime) {
+                      FILETIME* lastWriteTime) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
   LONG result = ERROR_SUCCESS;
-  Registry().Store(open.root).Read([&](const RegistryKey &root) {
-    const RegistryKey *at = Walk(root, open.path);
+  Registry().Store(open.root).Read([&](const RegistryKey& root) {
+    const RegistryKey* at = Walk(root, open.path);
     if (at == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
     }
     DWORD longestKey = 0, longestName = 0, longestData = 0;
-    for (const auto &[lower, child] : at->subkeys)
+    for (const auto& [lower, child] : at->subkeys)
       longestKey = std::max(longestKey, static_cast<DWORD>(child->name.size()));
-    for (const auto &value : at->values) {
+    for (const auto& value : at->values) {
       longestName = std::max(longestName, static_cast<DWORD>(value.name.size()));
       longestData = std::max(longestData, static_cast<DWORD>(value.data.size()));
     }
@@ -375,15 +375,15 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD, L
 }
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR keyClass,
-                   LPDWORD classLength, FILETIME *lastWriteTime) {
+                   LPDWORD classLength, FILETIME* lastWriteTime) {
   OpenKey open;
   if (!Registry().Resolve(key, open))
     return ERROR_INVALID_HANDLE;
   if (name == nullptr || nameLength == nullptr)
     return ERROR_INVALID_PARAMETER;
   LONG result = ERROR_SUCCESS;
-  Registry().Store(open.root).Read([&](const RegistryKey &root) {
-    const RegistryKey *at = Walk(root, open.path);
+  Registry().Store(open.root).Read([&](const RegistryKey& root) {
+    const RegistryKey* at = Walk(root, open.path);
     if (at == nullptr) {
       result = ERROR_FILE_NOT_FOUND;
       return;
@@ -393,7 +393,7 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
       result = ERROR_NO_MORE_ITEMS;
       return;
     }
-    const std::u16string &found = sorted[index]->name;
+    const std::u16string& found = sorted[index]->name;
     if (*nameLength < found.size() + 1) {
       result = ERROR_MORE_DATA;
       return;

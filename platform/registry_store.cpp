@@ -20,7 +20,7 @@ namespace {
 // across the rename that replaces the data file.
 class FileLock {
 public:
-  explicit FileLock(const std::string &path) {
+  explicit FileLock(const std::string& path) {
     fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ >= 0)
       while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
@@ -30,15 +30,15 @@ public:
     if (fd_ >= 0)
       ::close(fd_);
   }
-  FileLock(const FileLock &) = delete;
-  FileLock &operator=(const FileLock &) = delete;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
 
 private:
   int fd_ = -1;
 };
 
-bool ReadAll(const std::string &path, std::string &text) {
-  FILE *file = std::fopen(path.c_str(), "rb");
+bool ReadAll(const std::string& path, std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr)
     return false;
   char buffer[8192];
@@ -102,14 +102,14 @@ void RegistryStore::RefreshLocked() {
   stamp_ = StampOfFile();
 }
 
-void RegistryStore::Read(const std::function<void(const RegistryKey &root)> &read) {
+void RegistryStore::Read(const std::function<void(const RegistryKey& root)>& read) {
   std::lock_guard guard(mutex_);
   FileLock lock(path_);
   RefreshLocked();
   read(*tree_);
 }
 
-bool RegistryStore::Change(const std::function<bool(RegistryKey &root)> &change) {
+bool RegistryStore::Change(const std::function<bool(RegistryKey& root)>& change) {
   std::lock_guard guard(mutex_);
   FileLock lock(path_);
   RefreshLocked();

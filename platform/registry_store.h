@@ -17,10 +17,10 @@ public:
   RegistryStore(std::string path, std::u16string rootName);
 
   // Runs `read` on the current tree.
-  void Read(const std::function<void(const RegistryKey &root)> &read);
+  void Read(const std::function<void(const RegistryKey& root)>& read);
   // Runs `change` on the current tree and writes the result when it answers true. False when the
   // file could not be written (the change is then not kept).
-  [[nodiscard]] bool Change(const std::function<bool(RegistryKey &root)> &change);
+  [[nodiscard]] bool Change(const std::function<bool(RegistryKey& root)>& change);
 
   // A tree to stand in while the root has no file (the classes root's browser command).
   void SetDefaultTree(std::unique_ptr<RegistryKey> tree);
@@ -30,7 +30,7 @@ private:
     long long mtime = -1;
     long long size = -1;
     long long inode = -1;
-    bool operator==(const Stamp &) const = default;
+    bool operator==(const Stamp&) const = default;
   };
   // Brings `tree_` up to the file; the lock is held.
   void RefreshLocked();

@@ -15,19 +15,19 @@ constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kOldHeader = "REGEDIT4";
 
 // Lone surrogates pass both ways, so that any name the program stored comes back the same.
-bool Decode(std::string_view in, std::u16string &out) {
+bool Decode(std::string_view in, std::u16string& out) {
   out.clear();
   return support::AppendUtf8ToUtf16(in, support::Malformed::KeepSurrogates, out);
 }
 
-void Encode(std::u16string_view in, std::string &out) {
+void Encode(std::u16string_view in, std::string& out) {
   // Cannot fail: every unit has its bytes under this policy.
   (void)support::AppendUtf16ToUtf8(in, support::Malformed::KeepSurrogates, out);
 }
 
 // A quoted string with \\ and \" escapes, starting at `at` (on the opening quote). Moves `at`
 // past the closing quote.
-[[nodiscard]] bool ReadQuoted(std::string_view line, std::size_t &at, std::string &out) {
+[[nodiscard]] bool ReadQuoted(std::string_view line, std::size_t& at, std::string& out) {
   if (at >= line.size() || line[at] != '"')
     return false;
   out.clear();
@@ -48,7 +48,7 @@ void Encode(std::u16string_view in, std::string &out) {
   return false;
 }
 
-[[nodiscard]] bool ReadHexNumber(std::string_view text, DWORD &value) {
+[[nodiscard]] bool ReadHexNumber(std::string_view text, DWORD& value) {
   if (text.empty() || text.size() > 8)
     return false;
   value = 0;
@@ -61,7 +61,7 @@ void Encode(std::u16string_view in, std::string &out) {
   return true;
 }
 
-[[nodiscard]] bool ReadHexBytes(std::string_view text, std::vector<BYTE> &out) {
+[[nodiscard]] bool ReadHexBytes(std::string_view text, std::vector<BYTE>& out) {
   out.clear();
   std::size_t at = 0;
   auto skip = [&] {
@@ -110,7 +110,7 @@ std::vector<BYTE> TextBytes(std::u16string_view text) {
 }
 
 // Whether REG_SZ data can be written as a quoted string and read back to the same bytes.
-bool PrintableText(const std::vector<BYTE> &data, std::u16string &text) {
+bool PrintableText(const std::vector<BYTE>& data, std::u16string& text) {
   if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 1] != 0 || data[data.size() - 2] != 0)
     return false;
   text.clear();
@@ -123,7 +123,7 @@ bool PrintableText(const std::vector<BYTE> &data, std::u16string &text) {
   return support::IsValidUtf16(text); // only paired surrogates survive UTF-8
 }
 
-void Quote(std::u16string_view text, std::string &out) {
+void Quote(std::u16string_view text, std::string& out) {
   out.push_back('"');
   std::string bytes;
   Encode(text, bytes);
@@ -141,9 +141,9 @@ bool NameFits(std::u16string_view name) {
                       [](char16_t c) { return c == 0 || c == u'\r' || c == u'\n'; });
 }
 
-void FormatKey(const RegistryKey &key, const std::string &path, std::string &out) {
+void FormatKey(const RegistryKey& key, const std::string& path, std::string& out) {
   out += "[" + path + "]\n";
-  for (const RegistryValue &value : key.values) {
+  for (const RegistryValue& value : key.values) {
     if (value.name.empty())
       out += "@";
     else
@@ -179,7 +179,7 @@ void FormatKey(const RegistryKey &key, const std::string &path, std::string &out
     out += "\n";
   }
   out += "\n";
-  for (const RegistryKey *child : key.SortedSubkeys()) {
+  for (const RegistryKey* child : key.SortedSubkeys()) {
     std::string name;
     Encode(child->name, name);
     FormatKey(*child, path + "\\" + name, out);
@@ -188,13 +188,13 @@ void FormatKey(const RegistryKey &key, const std::string &path, std::string &out
 
 } // namespace
 
-RegistryKey *RegistryKey::Child(std::u16string_view childName) const {
+RegistryKey* RegistryKey::Child(std::u16string_view childName) const {
   auto it = subkeys.find(Lower(childName));
   return it == subkeys.end() ? nullptr : it->second.get();
 }
 
-RegistryKey &RegistryKey::ChildOrNew(std::u16string_view childName) {
-  auto &slot = subkeys[Lower(childName)];
+RegistryKey& RegistryKey::ChildOrNew(std::u16string_view childName) {
+  auto& slot = subkeys[Lower(childName)];
   if (!slot) {
     slot = std::make_unique<RegistryKey>();
     slot->name = childName;
@@ -202,15 +202,15 @@ RegistryKey &RegistryKey::ChildOrNew(std::u16string_view childName) {
   return *slot;
 }
 
-RegistryValue *RegistryKey::Value(std::u16string_view valueName) {
-  for (RegistryValue &value : values)
+RegistryValue* RegistryKey::Value(std::u16string_view valueName) {
+  for (RegistryValue& value : values)
     if (EqualsIgnoreCase(value.name, valueName))
       return &value;
   return nullptr;
 }
 
 void RegistryKey::SetValue(RegistryValue value) {
-  if (RegistryValue *existing = Value(value.name)) {
+  if (RegistryValue* existing = Value(value.name)) {
     existing->type = value.type;
     existing->data = std::move(value.data);
     return;
@@ -220,15 +220,15 @@ void RegistryKey::SetValue(RegistryValue value) {
 
 bool RegistryKey::RemoveValue(std::u16string_view valueName) {
   const auto before = values.size();
-  std::erase_if(values, [&](const RegistryValue &value) { return EqualsIgnoreCase(value.name, valueName); });
+  std::erase_if(values, [&](const RegistryValue& value) { return EqualsIgnoreCase(value.name, valueName); });
   return values.size() != before;
 }
 
-std::vector<const RegistryKey *> RegistryKey::SortedSubkeys() const {
-  std::vector<const RegistryKey *> sorted;
-  for (const auto &[lower, child] : subkeys)
+std::vector<const RegistryKey*> RegistryKey::SortedSubkeys() const {
+  std::vector<const RegistryKey*> sorted;
+  for (const auto& [lower, child] : subkeys)
     sorted.push_back(child.get());
-  std::sort(sorted.begin(), sorted.end(), [](const RegistryKey *a, const RegistryKey *b) {
+  std::sort(sorted.begin(), sorted.end(), [](const RegistryKey* a, const RegistryKey* b) {
     const int order = CompareIgnoreCase(a->name, b->name);
     return order != 0 ? order < 0 : a->name < b->name;
   });
@@ -239,15 +239,15 @@ std::unique_ptr<RegistryKey> RegistryKey::Clone() const {
   auto copy = std::make_unique<RegistryKey>();
   copy->name = name;
   copy->values = values;
-  for (const auto &[lower, child] : subkeys)
+  for (const auto& [lower, child] : subkeys)
     copy->subkeys[lower] = child->Clone();
   return copy;
 }
 
-bool RegistryKey::SameAs(const RegistryKey &other) const {
+bool RegistryKey::SameAs(const RegistryKey& other) const {
   if (name != other.name || values != other.values || subkeys.size() != other.subkeys.size())
     return false;
-  for (const auto &[lower, child] : subkeys) {
+  for (const auto& [lower, child] : subkeys) {
     auto it = other.subkeys.find(lower);
     if (it == other.subkeys.end() || !child->SameAs(*it->second))
       return false;
@@ -273,7 +273,7 @@ std::vector<std::u16string> SplitKeyPath(std::u16string_view path) {
 }
 
 std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16string_view rootName,
-                                               RegistryParseError &error) {
+                                               RegistryParseError& error) {
   // A file saved as UTF-16 is turned into UTF-8 first.
   std::string converted;
   if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
@@ -294,7 +294,7 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
 
   auto root = std::make_unique<RegistryKey>();
   root->name = rootName;
-  RegistryKey *current = nullptr;
+  RegistryKey* current = nullptr;
   bool sawHeader = false;
   int lineNumber = 0;
   auto fail = [&](std::string reason) {
@@ -346,7 +346,7 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
       if (std::count(path.begin(), path.end(), u'\\') + 1 != static_cast<std::ptrdiff_t>(parts.size()))
         return fail("an empty key name");
       if (remove) {
-        RegistryKey *parent = root.get();
+        RegistryKey* parent = root.get();
         for (std::size_t i = 1; parent != nullptr && i + 1 < parts.size(); ++i)
           parent = parent->Child(parts[i]);
         if (parent != nullptr && parts.size() > 1)
@@ -434,7 +434,7 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
   return root;
 }
 
-std::string FormatRegistryText(const RegistryKey &root, std::u16string_view rootName) {
+std::string FormatRegistryText(const RegistryKey& root, std::u16string_view rootName) {
   std::string out(kHeader);
   out += "\n\n";
   std::string name;
@@ -442,7 +442,7 @@ std::string FormatRegistryText(const RegistryKey &root, std::u16string_view root
   if (!root.values.empty())
     FormatKey(root, name, out);
   else
-    for (const RegistryKey *child : root.SortedSubkeys()) {
+    for (const RegistryKey* child : root.SortedSubkeys()) {
       std::string childName;
       Encode(child->name, childName);
       FormatKey(*child, name + "\\" + childName, out);

@@ -24,7 +24,7 @@ struct RegistryValue {
   std::u16string name; // empty: the key's default value
   DWORD type = 0;
   std::vector<BYTE> data;
-  bool operator==(const RegistryValue &) const = default;
+  bool operator==(const RegistryValue&) const = default;
 };
 
 struct RegistryKey {
@@ -32,15 +32,15 @@ struct RegistryKey {
   std::vector<RegistryValue> values;                              // in the order they were first set
   std::map<std::u16string, std::unique_ptr<RegistryKey>> subkeys; // by lower-cased name
 
-  RegistryKey *Child(std::u16string_view name) const;
-  RegistryKey &ChildOrNew(std::u16string_view name);
-  RegistryValue *Value(std::u16string_view name);
+  RegistryKey* Child(std::u16string_view name) const;
+  RegistryKey& ChildOrNew(std::u16string_view name);
+  RegistryValue* Value(std::u16string_view name);
   void SetValue(RegistryValue value);
   bool RemoveValue(std::u16string_view name);
   // Subkeys in enumeration order: by name, letter case ignored.
-  std::vector<const RegistryKey *> SortedSubkeys() const;
+  std::vector<const RegistryKey*> SortedSubkeys() const;
   std::unique_ptr<RegistryKey> Clone() const;
-  bool SameAs(const RegistryKey &other) const;
+  bool SameAs(const RegistryKey& other) const;
 };
 
 struct RegistryParseError {
@@ -52,10 +52,10 @@ struct RegistryParseError {
 // the name every section must start with, such as "HKEY_CURRENT_USER". Anything that is not a
 // header, a section, a value line, a comment or a blank line makes the whole file damaged.
 [[nodiscard]] std::unique_ptr<RegistryKey>
-ParseRegistryText(std::string_view text, std::u16string_view rootName, RegistryParseError &error);
+ParseRegistryText(std::string_view text, std::u16string_view rootName, RegistryParseError& error);
 
 // The text of a root's tree, which ParseRegistryText reads back to the same tree.
-std::string FormatRegistryText(const RegistryKey &root, std::u16string_view rootName);
+std::string FormatRegistryText(const RegistryKey& root, std::u16string_view rootName);
 
 // Key paths: components between backslashes, empty ones dropped.
 std::vector<std::u16string> SplitKeyPath(std::u16string_view path);

@@ -8,13 +8,13 @@
 
 struct StringTableEntry {
   UINT id;
-  const WCHAR *text;
+  const WCHAR* text;
 };
 
 // One control of a dialog template; position and size in dialog units.
 struct DialogItemTemplate {
-  const WCHAR *className;
-  const WCHAR *text;
+  const WCHAR* className;
+  const WCHAR* text;
   WORD id;
   DWORD style;
   DWORD exStyle;
@@ -26,8 +26,8 @@ struct DLGTEMPLATE {
   WORD resourceId;
   DWORD style;
   DWORD exStyle;
-  const WCHAR *caption;
-  const WCHAR *fontFace;
+  const WCHAR* caption;
+  const WCHAR* fontFace;
   WORD pointSize;
   short x, y, cx, cy;
   std::span<const DialogItemTemplate> items;
@@ -36,7 +36,7 @@ struct DLGTEMPLATE {
 struct MenuItemTemplate {
   UINT flags; // MF_ bits; MF_POPUP items hold `popup`
   UINT id;
-  const WCHAR *text;
+  const WCHAR* text;
   std::span<const MenuItemTemplate> popup;
 };
 
@@ -72,7 +72,7 @@ inline const LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(14);
 // The program's own module; GetModuleHandleW(nullptr) answers it.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 // Gives a module its resources (the program's resources register themselves at start).
-void RegisterModuleResources(HINSTANCE module, const ModuleResources *resources);
+void RegisterModuleResources(HINSTANCE module, const ModuleResources* resources);
 
 // Copies the string into `buffer` (cut to fit, with a NUL); answers its length, 0 and an empty
 // buffer when the module has no such string.

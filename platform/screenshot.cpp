@@ -11,12 +11,12 @@
 namespace verbalyn::device {
 namespace {
 
-void PutBigEndian(std::vector<std::uint8_t> &out, std::uint32_t value) {
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
     out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void PutChunk(std::vector<std::uint8_t> &out, const char (&type)[5], const std::vector<std::uint8_t> &data) {
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
   PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -60,11 +60,11 @@ std::vector<std::uint8_t> EncodePng(std::span<const COLORREF> pixels, int width,
   return png;
 }
 
-bool SaveScreenshot(const std::string &path) {
+bool SaveScreenshot(const std::string& path) {
   const std::vector<COLORREF> screen = Device::Get().Framebuffer();
   const std::vector<std::uint8_t> png = EncodePng(screen, kScreenWidth, kScreenHeight);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   file.close();
   return !png.empty() && !file.fail();
 }

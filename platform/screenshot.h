@@ -17,6 +17,6 @@ std::vector<std::uint8_t> EncodePng(std::span<const COLORREF> pixels, int width,
 
 // Writes the installed device's screen to the host file `path` (UTF-8) as PNG; false when the
 // file cannot be written.
-[[nodiscard]] bool SaveScreenshot(const std::string &path);
+[[nodiscard]] bool SaveScreenshot(const std::string& path);
 
 } // namespace verbalyn::device

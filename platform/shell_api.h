@@ -24,22 +24,22 @@ BOOL SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
 // The shell's allocator, and item lists that stand for a folder.
 class IMalloc {
 public:
-  virtual void *Alloc(std::size_t bytes) = 0;
-  virtual void Free(void *block) = 0;
+  virtual void* Alloc(std::size_t bytes) = 0;
+  virtual void Free(void* block) = 0;
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
 
 protected:
   virtual ~IMalloc() = default;
 };
-using LPMALLOC = IMalloc *;
+using LPMALLOC = IMalloc*;
 struct ITEMIDLIST;
-using LPITEMIDLIST = ITEMIDLIST *;
-using LPCITEMIDLIST = const ITEMIDLIST *;
+using LPITEMIDLIST = ITEMIDLIST*;
+using LPCITEMIDLIST = const ITEMIDLIST*;
 
-HRESULT SHGetMalloc(LPMALLOC *allocator);
+HRESULT SHGetMalloc(LPMALLOC* allocator);
 // The item list comes from the shell's allocator and is freed through it.
-HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST *list);
+HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* list);
 BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPWSTR path);
 // Writes the shortcut file `shortcutPath` that starts `target`.
 BOOL SHCreateShortcut(LPWSTR shortcutPath, LPWSTR target);
@@ -63,7 +63,7 @@ struct SHELLEXECUTEINFO {
 };
 // "open" (or no verb): a web address goes to the host's browser; a file goes to the device's
 // installer. FALSE when there is none or it refused.
-BOOL ShellExecuteEx(SHELLEXECUTEINFO *info);
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 
 struct STARTUPINFOW {
   DWORD cb;
@@ -76,9 +76,9 @@ struct PROCESS_INFORMATION {
 };
 // Starts `application` (searched on $PATH when it has no '/'), with the blank-separated words of
 // `commandLine` (double quotes group words) as its arguments.
-BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES *processSecurity,
-                    SECURITY_ATTRIBUTES *threadSecurity, BOOL inheritHandles, DWORD flags, LPVOID environment,
-                    LPCWSTR directory, STARTUPINFOW *startup, PROCESS_INFORMATION *process);
+BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES* processSecurity,
+                    SECURITY_ATTRIBUTES* threadSecurity, BOOL inheritHandles, DWORD flags, LPVOID environment,
+                    LPCWSTR directory, STARTUPINFOW* startup, PROCESS_INFORMATION* process);
 
 constexpr DWORD VER_PLATFORM_WIN32_CE = 3;
 struct OSVERSIONINFOW {
@@ -89,14 +89,14 @@ struct OSVERSIONINFOW {
   DWORD dwPlatformId;
   WCHAR szCSDVersion[128];
 };
-BOOL GetVersionExW(OSVERSIONINFOW *info);
+BOOL GetVersionExW(OSVERSIONINFOW* info);
 
 namespace verbalyn::device {
 // What opens a file handed to ShellExecuteEx: answers whether it took the file. By default the
 // host's xdg-open, for a file that exists.
-void SetFileOpener(std::function<bool(const std::u16string &path)> opener);
+void SetFileOpener(std::function<bool(const std::u16string& path)> opener);
 // The target a shortcut file starts, or empty when the file is no shortcut.
-std::u16string ReadShortcut(const std::u16string &shortcutPath);
+std::u16string ReadShortcut(const std::u16string& shortcutPath);
 // What the device starts when it restarts: the targets of the shortcuts in its start-up folder,
 // in the order of their file names.
 std::vector<std::u16string> StartupPrograms();

@@ -21,7 +21,7 @@
 
 namespace support = verbalyn::support;
 
-extern char **environ;
+extern char** environ;
 
 using verbalyn::device::Device;
 
@@ -34,15 +34,15 @@ public:
 
 class ShellService {
 public:
-  explicit ShellService(Device &) {}
+  explicit ShellService(Device&) {}
   std::mutex mutex;
-  std::function<bool(const std::u16string &)> opener;
+  std::function<bool(const std::u16string&)> opener;
 };
 
-ShellService &Shell() { return verbalyn::device::ServiceOf<ShellService>(Device::Get()); }
+ShellService& Shell() { return verbalyn::device::ServiceOf<ShellService>(Device::Get()); }
 
-[[nodiscard]] bool FolderPath(int folder, std::string &path) {
-  const std::string &data = Device::Get().dataDirectory();
+[[nodiscard]] bool FolderPath(int folder, std::string& path) {
+  const std::string& data = Device::Get().dataDirectory();
   switch (folder) {
   case CSIDL_PERSONAL:
     path = data + "/Documents";
@@ -65,15 +65,15 @@ ShellService &Shell() { return verbalyn::device::ServiceOf<ShellService>(Device:
 }
 
 // Starts a program and forgets it; a thread of its own collects it when it ends.
-[[nodiscard]] bool Spawn(const std::vector<std::string> &args, pid_t *started = nullptr) {
+[[nodiscard]] bool Spawn(const std::vector<std::string>& args, pid_t* started = nullptr) {
   if (args.empty())
     return false;
   std::string program;
   if (!verbalyn::device::FindExecutable(args[0], program))
     return false;
-  std::vector<char *> argv;
-  for (const auto &arg : args)
-    argv.push_back(const_cast<char *>(arg.c_str()));
+  std::vector<char*> argv;
+  for (const auto& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
@@ -88,7 +88,7 @@ ShellService &Shell() { return verbalyn::device::ServiceOf<ShellService>(Device:
   return true;
 }
 
-std::vector<std::string> SplitCommandLine(const std::string &line) {
+std::vector<std::string> SplitCommandLine(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
   bool quoted = false, any = false;
@@ -117,8 +117,8 @@ std::string Narrow(LPCWSTR text) {
 
 class ShellAllocator final : public IMalloc {
 public:
-  void *Alloc(std::size_t bytes) override { return std::malloc(bytes); }
-  void Free(void *block) override { std::free(block); }
+  void* Alloc(std::size_t bytes) override { return std::malloc(bytes); }
+  void Free(void* block) override { std::free(block); }
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 1; }
 };
@@ -129,12 +129,12 @@ ShellAllocator g_allocator;
 
 namespace verbalyn::device {
 
-void SetFileOpener(std::function<bool(const std::u16string &path)> opener) {
+void SetFileOpener(std::function<bool(const std::u16string& path)> opener) {
   std::lock_guard guard(Shell().mutex);
   Shell().opener = std::move(opener);
 }
 
-std::u16string ReadShortcut(const std::u16string &shortcutPath) {
+std::u16string ReadShortcut(const std::u16string& shortcutPath) {
   std::string host;
   if (!ToHostPath(shortcutPath.c_str(), host))
     return {};
@@ -159,12 +159,12 @@ std::vector<std::u16string> StartupPrograms() {
   static_cast<void>(FolderPath(CSIDL_STARTUP, folder)); // a folder every device has
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     if (entry.path().extension() == ".lnk")
       names.push_back(entry.path().string());
   std::sort(names.begin(), names.end());
   std::vector<std::u16string> programs;
-  for (const auto &name : names)
+  for (const auto& name : names)
     if (auto target = ReadShortcut(*support::Utf8ToUtf16(name, support::Malformed::Replace)); !target.empty())
       programs.push_back(std::move(target));
   return programs;
@@ -175,7 +175,7 @@ std::vector<std::u16string> StartupPrograms() {
 DWORD GetModuleFileNameW(HMODULE, LPWSTR path, DWORD capacity) {
   if (path == nullptr || capacity == 0)
     return 0;
-  if (const std::string &own = Device::Get().modulePath(); !own.empty())
+  if (const std::string& own = Device::Get().modulePath(); !own.empty())
     return static_cast<DWORD>(verbalyn::device::CopyText(
         *support::Utf8ToUtf16(own, support::Malformed::Replace), path, static_cast<int>(capacity)));
   std::error_code error;
@@ -200,14 +200,14 @@ BOOL SHGetSpecialFolderPath(HWND, LPWSTR path, int folder, BOOL create) {
   return TRUE;
 }
 
-HRESULT SHGetMalloc(LPMALLOC *allocator) {
+HRESULT SHGetMalloc(LPMALLOC* allocator) {
   if (allocator == nullptr)
     return E_INVALIDARG;
   *allocator = &g_allocator;
   return S_OK;
 }
 
-HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST *list) {
+HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
   if (list == nullptr)
     return E_INVALIDARG;
   *list = nullptr;
@@ -217,7 +217,7 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST *list) {
   std::error_code error;
   std::filesystem::create_directories(host, error);
   const std::u16string wide = *support::Utf8ToUtf16(host, support::Malformed::Replace);
-  auto *block = static_cast<WCHAR *>(g_allocator.Alloc((wide.size() + 1) * sizeof(WCHAR)));
+  auto* block = static_cast<WCHAR*>(g_allocator.Alloc((wide.size() + 1) * sizeof(WCHAR)));
   if (block == nullptr)
     return E_OUTOFMEMORY;
   std::memcpy(block, wide.c_str(), (wide.size() + 1) * sizeof(WCHAR));
@@ -228,7 +228,7 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST *list) {
 BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPWSTR path) {
   if (list == nullptr || path == nullptr)
     return FALSE;
-  verbalyn::device::CopyText(reinterpret_cast<const WCHAR *>(list), path, 260);
+  verbalyn::device::CopyText(reinterpret_cast<const WCHAR*>(list), path, 260);
   return path[0] != 0 ? TRUE : FALSE;
 }
 
@@ -244,7 +244,7 @@ BOOL SHCreateShortcut(LPWSTR shortcutPath, LPWSTR target) {
   return out.good() ? TRUE : FALSE;
 }
 
-BOOL ShellExecuteEx(SHELLEXECUTEINFO *info) {
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   if (info == nullptr || info->lpFile == nullptr)
     return FALSE;
   if (info->lpVerb != nullptr && info->lpVerb[0] != 0 && std::u16string_view(info->lpVerb) != u"open") {
@@ -260,7 +260,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO *info) {
       url.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return !browser.empty() && Spawn({browser, url}) ? TRUE : FALSE;
   }
-  std::function<bool(const std::u16string &)> opener;
+  std::function<bool(const std::u16string&)> opener;
   {
     std::lock_guard guard(Shell().mutex);
     opener = Shell().opener;
@@ -275,12 +275,12 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO *info) {
   return Spawn({"xdg-open", host}) ? TRUE : FALSE;
 }
 
-BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES *, SECURITY_ATTRIBUTES *,
-                    BOOL, DWORD, LPVOID, LPCWSTR, STARTUPINFOW *, PROCESS_INFORMATION *process) {
+BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*, BOOL,
+                    DWORD, LPVOID, LPCWSTR, STARTUPINFOW*, PROCESS_INFORMATION* process) {
   std::vector<std::string> args;
   if (application != nullptr && application[0] != 0)
     args.push_back(Narrow(application));
-  for (auto &word : SplitCommandLine(Narrow(commandLine)))
+  for (auto& word : SplitCommandLine(Narrow(commandLine)))
     args.push_back(std::move(word));
   pid_t pid = 0;
   if (!Spawn(args, &pid)) {
@@ -303,7 +303,7 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES
   return TRUE;
 }
 
-BOOL GetVersionExW(OSVERSIONINFOW *info) {
+BOOL GetVersionExW(OSVERSIONINFOW* info) {
   if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW))
     return FALSE;
   info->dwMajorVersion = 4;

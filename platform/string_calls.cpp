@@ -13,7 +13,7 @@ std::u16string Format(LPCWSTR format, va_list args) {
   std::u16string out;
   if (format == nullptr)
     return out;
-  for (const WCHAR *p = format; *p != 0; ++p) {
+  for (const WCHAR* p = format; *p != 0; ++p) {
     if (*p != u'%') {
       out.push_back(*p);
       continue;
@@ -38,7 +38,7 @@ std::u16string Format(LPCWSTR format, va_list args) {
     switch (*p) {
     case u's':
     case u'S': {
-      const WCHAR *text = va_arg(args, const WCHAR *);
+      const WCHAR* text = va_arg(args, const WCHAR*);
       field = text != nullptr ? text : u"(null)";
       break;
     }
@@ -58,7 +58,7 @@ std::u16string Format(LPCWSTR format, va_list args) {
       const unsigned long value = isLong ? va_arg(args, unsigned long) : va_arg(args, unsigned int);
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, *p == u'u' ? "%lu" : (*p == u'x' ? "%lx" : "%lX"), value);
-      for (const char *c = buffer; *c != 0; ++c)
+      for (const char* c = buffer; *c != 0; ++c)
         field.push_back(static_cast<WCHAR>(*c));
       break;
     }
@@ -77,7 +77,7 @@ std::u16string Format(LPCWSTR format, va_list args) {
   return out;
 }
 
-int Put(LPWSTR buffer, std::size_t capacity, const std::u16string &text) {
+int Put(LPWSTR buffer, std::size_t capacity, const std::u16string& text) {
   if (buffer == nullptr || capacity == 0)
     return 0;
   return verbalyn::device::CopyText(text, buffer, static_cast<int>(std::min<std::size_t>(capacity, 1 << 30)));
@@ -140,9 +140,9 @@ HRESULT StringCchCatW(LPWSTR destination, std::size_t capacity, LPCWSTR source) 
   return StringCchCopyW(destination + used, capacity - used, source);
 }
 
-std::size_t wcslen(const WCHAR *text) { return verbalyn::device::TextLength(text); }
+std::size_t wcslen(const WCHAR* text) { return verbalyn::device::TextLength(text); }
 
-WCHAR *wcscpy(WCHAR *destination, const WCHAR *source) {
+WCHAR* wcscpy(WCHAR* destination, const WCHAR* source) {
   std::size_t i = 0;
   for (; source[i] != 0; ++i)
     destination[i] = source[i];
@@ -150,54 +150,54 @@ WCHAR *wcscpy(WCHAR *destination, const WCHAR *source) {
   return destination;
 }
 
-WCHAR *wcscat(WCHAR *destination, const WCHAR *source) {
+WCHAR* wcscat(WCHAR* destination, const WCHAR* source) {
   wcscpy(destination + wcslen(destination), source);
   return destination;
 }
 
-int wcscmp(const WCHAR *a, const WCHAR *b) {
+int wcscmp(const WCHAR* a, const WCHAR* b) {
   const std::u16string_view x(a), y(b);
   return x < y ? -1 : (x == y ? 0 : 1);
 }
 
-const WCHAR *wcsstr(const WCHAR *text, const WCHAR *part) {
+const WCHAR* wcsstr(const WCHAR* text, const WCHAR* part) {
   const std::u16string_view haystack(text);
   const std::size_t at = haystack.find(part);
   return at == std::u16string_view::npos ? nullptr : text + at;
 }
 
-WCHAR *wcsstr(WCHAR *text, const WCHAR *part) {
-  return const_cast<WCHAR *>(wcsstr(static_cast<const WCHAR *>(text), part));
+WCHAR* wcsstr(WCHAR* text, const WCHAR* part) {
+  return const_cast<WCHAR*>(wcsstr(static_cast<const WCHAR*>(text), part));
 }
 
-const WCHAR *wcsrchr(const WCHAR *text, WCHAR c) {
-  const WCHAR *found = nullptr;
+const WCHAR* wcsrchr(const WCHAR* text, WCHAR c) {
+  const WCHAR* found = nullptr;
   for (; *text != 0; ++text)
     if (*text == c)
       found = text;
   return c == 0 ? text : found;
 }
 
-WCHAR *wcsrchr(WCHAR *text, WCHAR c) {
-  return const_cast<WCHAR *>(wcsrchr(static_cast<const WCHAR *>(text), c));
+WCHAR* wcsrchr(WCHAR* text, WCHAR c) {
+  return const_cast<WCHAR*>(wcsrchr(static_cast<const WCHAR*>(text), c));
 }
 
-int _wcsicmp(const WCHAR *a, const WCHAR *b) { return verbalyn::device::CompareIgnoreCase(a, b); }
+int _wcsicmp(const WCHAR* a, const WCHAR* b) { return verbalyn::device::CompareIgnoreCase(a, b); }
 
-int _wcsnicmp(const WCHAR *a, const WCHAR *b, std::size_t count) {
+int _wcsnicmp(const WCHAR* a, const WCHAR* b, std::size_t count) {
   std::u16string_view x(a), y(b);
   return verbalyn::device::CompareIgnoreCase(x.substr(0, std::min(count, x.size())),
                                              y.substr(0, std::min(count, y.size())));
 }
 
-WCHAR *_wcslwr(WCHAR *text) {
-  for (WCHAR *p = text; *p != 0; ++p)
+WCHAR* _wcslwr(WCHAR* text) {
+  for (WCHAR* p = text; *p != 0; ++p)
     if ((*p >= u'A' && *p <= u'Z') || (*p >= 0xC0 && *p <= 0xDE && *p != 0xD7))
       *p = static_cast<WCHAR>(*p + 32);
   return text;
 }
 
-long _wtol(const WCHAR *text) {
+long _wtol(const WCHAR* text) {
   if (text == nullptr)
     return 0;
   while (*text == u' ' || *text == u'\t' || *text == u'\n' || *text == u'\r' || *text == u'\v' ||

@@ -48,7 +48,7 @@ public:
       faces_[1] = Open(VERBALYN_FONT_REGULAR);
   }
 
-  GlyphOutcome Render(char16_t character, FontWeight weight, GlyphMask &mask) override {
+  GlyphOutcome Render(char16_t character, FontWeight weight, GlyphMask& mask) override {
     FT_Face face = faces_[weight == FontWeight::Bold ? 1 : 0].get();
     const int width = mask.width;
     const int height = mask.height;
@@ -60,21 +60,21 @@ public:
         FT_Load_Glyph(face, index, kLoadFlags) != 0)
       return GlyphOutcome::NotInTypeface;
     const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap &bitmap = slot->bitmap;
+    const FT_Bitmap& bitmap = slot->bitmap;
     const int left = layout.penX + slot->bitmap_left;
     const int top = layout.baseline - slot->bitmap_top;
     for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
       const int y = top + row;
       if (y < 0 || y >= height)
         continue;
-      const unsigned char *bits = bitmap.buffer + row * bitmap.pitch;
+      const unsigned char* bits = bitmap.buffer + row * bitmap.pitch;
       for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
         const int x = left + column;
         if (x < 0 || x >= width)
           continue;
         const bool inked = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                             ? (bits[column >> 3] & (0x80 >> (column & 7))) != 0
-                             : bits[column] >= 128;
+                               ? (bits[column >> 3] & (0x80 >> (column & 7))) != 0
+                               : bits[column] >= 128;
         if (inked)
           mask.ink[static_cast<std::size_t>(y * width + x)] = 1;
       }
@@ -83,7 +83,7 @@ public:
   }
 
 private:
-  Face Open(const char *path) {
+  Face Open(const char* path) {
     FT_Face face = nullptr;
     if (FT_New_Face(library_.get(), path, 0, &face) != 0)
       return nullptr;

@@ -17,11 +17,11 @@ using USHORT = std::uint16_t;
 using BOOL = int;
 using BOOLEAN = BYTE;
 using WCHAR = char16_t;
-using LPWSTR = WCHAR *;
-using LPCWSTR = const WCHAR *;
-using LPVOID = void *;
-using LPCVOID = const void *;
-using LPDWORD = DWORD *;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
+using LPVOID = void*;
+using LPCVOID = const void*;
+using LPDWORD = DWORD*;
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
@@ -59,22 +59,22 @@ struct DeviceCursorHandle;
 struct DeviceIconHandle;
 struct DeviceResourceHandle;
 
-using HWND = DeviceWindowHandle *;
-using HMENU = DeviceMenuHandle *;
-using HINSTANCE = DeviceInstanceHandle *;
+using HWND = DeviceWindowHandle*;
+using HMENU = DeviceMenuHandle*;
+using HINSTANCE = DeviceInstanceHandle*;
 using HMODULE = HINSTANCE;
-using HDC = DeviceDcHandle *;
-using HGDIOBJ = DeviceGdiObject *;
-using HFONT = DeviceFontHandle *;
-using HBRUSH = DeviceBrushHandle *;
-using HPEN = DevicePenHandle *;
-using HBITMAP = DeviceBitmapHandle *;
-using HHOOK = DeviceHookHandle *;
-using HKEY = DeviceKeyHandle *;
-using HCURSOR = DeviceCursorHandle *;
-using HICON = DeviceIconHandle *;
-using HRSRC = DeviceResourceHandle *;
-using HANDLE = void *;
+using HDC = DeviceDcHandle*;
+using HGDIOBJ = DeviceGdiObject*;
+using HFONT = DeviceFontHandle*;
+using HBRUSH = DeviceBrushHandle*;
+using HPEN = DevicePenHandle*;
+using HBITMAP = DeviceBitmapHandle*;
+using HHOOK = DeviceHookHandle*;
+using HKEY = DeviceKeyHandle*;
+using HCURSOR = DeviceCursorHandle*;
+using HICON = DeviceIconHandle*;
+using HRSRC = DeviceResourceHandle*;
+using HANDLE = void*;
 using HLOCAL = HANDLE;
 using HGLOBAL = HANDLE;
 
@@ -115,7 +115,7 @@ struct RECT {
   LONG right;
   LONG bottom;
 };
-using LPRECT = RECT *;
+using LPRECT = RECT*;
 
 struct MSG {
   HWND hwnd;
@@ -125,7 +125,7 @@ struct MSG {
   DWORD time;
   POINT pt;
 };
-using LPMSG = MSG *;
+using LPMSG = MSG*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);

@@ -10,7 +10,7 @@
 #include "platform/types.h"
 
 // Window classes, found by name with letter case ignored. Registering a name twice fails.
-ATOM RegisterClassW(const WNDCLASSW *windowClass);
+ATOM RegisterClassW(const WNDCLASSW* windowClass);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
 // Creates a window owned by the calling thread. A WS_CHILD window's `menu` is its control id and
@@ -44,8 +44,8 @@ DWORD GetCurrentThreadId();
 // Geometry. A window has no frame: its client area is the whole window.
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);
-BOOL ClientToScreen(HWND window, POINT *point);
-BOOL ScreenToClient(HWND window, POINT *point);
+BOOL ClientToScreen(HWND window, POINT* point);
+BOOL ScreenToClient(HWND window, POINT* point);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL ShowWindow(HWND window, int command);
@@ -62,7 +62,7 @@ BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
 
 // Painting.
-BOOL InvalidateRect(HWND window, const RECT *rect, BOOL erase);
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
 
 // Messages.
@@ -76,8 +76,8 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
-BOOL TranslateMessage(const MSG *message);
-LRESULT DispatchMessageW(const MSG *message);
+BOOL TranslateMessage(const MSG* message);
+LRESULT DispatchMessageW(const MSG* message);
 
 // Time: one clock for the whole device.
 DWORD GetTickCount();
@@ -93,7 +93,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 // Appends the events to the stream; answers how many were taken (0 when `size` is wrong). The
 // events are processed after the event being handled, if any.
-UINT SendInput(UINT count, const INPUT *inputs, int size);
+UINT SendInput(UINT count, const INPUT* inputs, int size);
 
 // Clipboard.
 constexpr UINT CF_TEXT = 1;

@@ -12,20 +12,20 @@ using verbalyn::device::WindowClass;
 
 namespace {
 
-Device &D() { return Device::Get(); }
+Device& D() { return Device::Get(); }
 
 // The colour of the screen where no window is.
 constexpr COLORREF kEmptyScreen = 0xFFFFFF;
 
-std::vector<HWND> *SiblingsLocked(Device &device, Window &window) {
+std::vector<HWND>* SiblingsLocked(Device& device, Window& window) {
   if (window.parent != nullptr) {
-    Window *parent = device.FindLocked(window.parent);
+    Window* parent = device.FindLocked(window.parent);
     return parent != nullptr ? &parent->children : nullptr;
   }
   return &device.topLevel;
 }
 
-POINT ScreenOriginLocked(Device &device, Window *window) {
+POINT ScreenOriginLocked(Device& device, Window* window) {
   POINT origin{0, 0};
   while (window != nullptr) {
     origin.x += window->rect.left;
@@ -35,15 +35,15 @@ POINT ScreenOriginLocked(Device &device, Window *window) {
   return origin;
 }
 
-HWND TopLevelOfLocked(Device &device, HWND handle) {
-  Window *window = device.FindLocked(handle);
+HWND TopLevelOfLocked(Device& device, HWND handle) {
+  Window* window = device.FindLocked(handle);
   while (window != nullptr && window->parent != nullptr)
     window = device.FindLocked(window->parent);
   return window != nullptr ? window->handle : nullptr;
 }
 
-bool IsInTreeLocked(Device &device, HWND root, HWND handle) {
-  for (Window *window = device.FindLocked(handle); window != nullptr;
+bool IsInTreeLocked(Device& device, HWND root, HWND handle) {
+  for (Window* window = device.FindLocked(handle); window != nullptr;
        window = device.FindLocked(window->parent))
     if (window->handle == root)
       return true;
@@ -51,7 +51,7 @@ bool IsInTreeLocked(Device &device, HWND root, HWND handle) {
 }
 
 // Marks the window and its children for painting and wakes the thread that paints them.
-void InvalidateTreeLocked(Device &device, Window *window) {
+void InvalidateTreeLocked(Device& device, Window* window) {
   if (window == nullptr)
     return;
   window->invalid = true;
@@ -60,16 +60,16 @@ void InvalidateTreeLocked(Device &device, Window *window) {
     InvalidateTreeLocked(device, device.FindLocked(child));
 }
 
-bool Intersects(const RECT &a, const RECT &b) {
+bool Intersects(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // A top-level window has left `area` of the screen (hidden, destroyed or moved): the windows that
 // were behind it paint it again, and what no window covers shows the empty screen.
-void ExposeLocked(Device &device, const RECT &area) {
+void ExposeLocked(Device& device, const RECT& area) {
   std::vector<RECT> remaining;
   for (HWND handle : device.topLevel) {
-    Window *window = device.FindLocked(handle);
+    Window* window = device.FindLocked(handle);
     if (window == nullptr || window->destroying || (window->style & WS_VISIBLE) == 0 ||
         !Intersects(window->rect, area))
       continue;
@@ -78,10 +78,12 @@ void ExposeLocked(Device &device, const RECT &area) {
   }
   const int width = verbalyn::device::kScreenWidth;
   const int height = verbalyn::device::kScreenHeight;
-  std::vector<COLORREF> &pixels = device.FramebufferLocked();
-  for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(height, static_cast<int>(area.bottom)); ++y)
-    for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(width, static_cast<int>(area.right)); ++x) {
-      const bool covered = std::any_of(remaining.begin(), remaining.end(), [&](const RECT &r) {
+  std::vector<COLORREF>& pixels = device.FramebufferLocked();
+  for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(height, static_cast<int>(area.bottom));
+       ++y)
+    for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(width, static_cast<int>(area.right));
+         ++x) {
+      const bool covered = std::any_of(remaining.begin(), remaining.end(), [&](const RECT& r) {
         return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
       });
       if (!covered)
@@ -90,8 +92,8 @@ void ExposeLocked(Device &device, const RECT &area) {
 }
 
 // Brings a top-level window to the front of the z-order; what was hidden of it is painted anew.
-void RaiseLocked(Device &device, HWND handle) {
-  auto &order = device.topLevel;
+void RaiseLocked(Device& device, HWND handle) {
+  auto& order = device.topLevel;
   if (!order.empty() && order.front() == handle)
     return;
   order.erase(std::remove(order.begin(), order.end(), handle), order.end());
@@ -100,14 +102,14 @@ void RaiseLocked(Device &device, HWND handle) {
 }
 
 // The topmost visible top-level window other than `except`, preferring its owner.
-HWND NextToActivateLocked(Device &device, HWND except) {
-  if (Window *gone = device.FindLocked(except); gone != nullptr && gone->owner != nullptr) {
-    Window *owner = device.FindLocked(gone->owner);
+HWND NextToActivateLocked(Device& device, HWND except) {
+  if (Window* gone = device.FindLocked(except); gone != nullptr && gone->owner != nullptr) {
+    Window* owner = device.FindLocked(gone->owner);
     if (owner != nullptr && !owner->destroying && (owner->style & WS_VISIBLE))
       return owner->handle;
   }
   for (HWND handle : device.topLevel) {
-    Window *window = device.FindLocked(handle);
+    Window* window = device.FindLocked(handle);
     if (handle != except && window != nullptr && !window->destroying && (window->style & WS_VISIBLE))
       return handle;
   }
@@ -119,13 +121,13 @@ void DestroyTree(HWND handle) {
   std::vector<HWND> children;
   {
     Device::Lock lock(D().mutex);
-    if (Window *window = D().FindLocked(handle))
+    if (Window* window = D().FindLocked(handle))
       children = window->children;
   }
   for (HWND child : children) {
     {
       Device::Lock lock(D().mutex);
-      if (Window *window = D().FindLocked(child))
+      if (Window* window = D().FindLocked(child))
         window->destroying = true;
     }
     DestroyTree(child);
@@ -133,19 +135,19 @@ void DestroyTree(HWND handle) {
   std::unique_ptr<Window> dead;
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
-    Window *window = device.FindLocked(handle);
+    Device& device = D();
+    Window* window = device.FindLocked(handle);
     if (window == nullptr)
       return;
-    if (auto *siblings = SiblingsLocked(device, *window))
+    if (auto* siblings = SiblingsLocked(device, *window))
       siblings->erase(std::remove(siblings->begin(), siblings->end(), handle), siblings->end());
     if ((window->style & WS_VISIBLE) != 0) {
       if (window->parent == nullptr)
         ExposeLocked(device, window->rect);
-      else if (Window *parent = device.FindLocked(window->parent))
+      else if (Window* parent = device.FindLocked(window->parent))
         parent->invalid = true;
     }
-    std::erase_if(device.timers, [&](const auto &timer) { return timer.window == handle; });
+    std::erase_if(device.timers, [&](const auto& timer) { return timer.window == handle; });
     if (device.clipboard.owner == handle)
       device.clipboard.owner = nullptr;
     if (device.focus == handle)
@@ -154,7 +156,7 @@ void DestroyTree(HWND handle) {
     dead = std::move(it->second);
     device.windows.erase(it);
     if (dead->parent == nullptr)
-      for (auto &[other, record] : device.windows)
+      for (auto& [other, record] : device.windows)
         if (record->owner == handle)
           record->owner = nullptr;
   }
@@ -163,7 +165,7 @@ void DestroyTree(HWND handle) {
 
 } // namespace
 
-ATOM RegisterClassW(const WNDCLASSW *windowClass) {
+ATOM RegisterClassW(const WNDCLASSW* windowClass) {
   if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr)
     return 0;
   Device::Lock lock(D().mutex);
@@ -197,12 +199,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   WNDPROC procedure = nullptr;
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
+    Device& device = D();
     auto found = device.classes.find(verbalyn::device::Lower(className));
     if (found == device.classes.end())
       return nullptr;
     const bool child = (style & WS_CHILD) != 0;
-    Window *parentWindow = device.FindLocked(parent);
+    Window* parentWindow = device.FindLocked(parent);
     if (child && parentWindow == nullptr)
       return nullptr;
     if (parent != nullptr && parentWindow == nullptr)
@@ -250,8 +252,8 @@ BOOL DestroyWindow(HWND handle) {
   bool wasActive = false;
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
-    Window *window = device.FindLocked(handle);
+    Device& device = D();
+    Window* window = device.FindLocked(handle);
     if (window == nullptr || window->destroying)
       return FALSE;
     if (window->thread != std::this_thread::get_id()) {
@@ -260,7 +262,7 @@ BOOL DestroyWindow(HWND handle) {
     }
     window->destroying = true;
     if (window->parent == nullptr)
-      for (auto &[other, record] : device.windows)
+      for (auto& [other, record] : device.windows)
         if (record->owner == handle && !record->destroying)
           owned.push_back(other);
     if (device.focus != nullptr && IsInTreeLocked(device, handle, device.focus))
@@ -293,7 +295,7 @@ BOOL IsWindow(HWND handle) {
 
 BOOL IsWindowVisible(HWND handle) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return FALSE;
   for (; window != nullptr; window = D().FindLocked(window->parent))
@@ -304,7 +306,7 @@ BOOL IsWindowVisible(HWND handle) {
 
 BOOL IsWindowEnabled(HWND handle) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   return window != nullptr && (window->style & WS_DISABLED) == 0 ? TRUE : FALSE;
 }
 
@@ -312,7 +314,7 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
   BOOL wasDisabled;
   {
     Device::Lock lock(D().mutex);
-    Window *window = D().FindLocked(handle);
+    Window* window = D().FindLocked(handle);
     if (window == nullptr)
       return FALSE;
     wasDisabled = (window->style & WS_DISABLED) != 0;
@@ -333,7 +335,7 @@ BOOL IsChild(HWND parent, HWND handle) {
 
 HWND GetParent(HWND handle) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return nullptr;
   return window->parent != nullptr ? window->parent : window->owner;
@@ -341,15 +343,15 @@ HWND GetParent(HWND handle) {
 
 HWND GetWindow(HWND handle, UINT relation) {
   Device::Lock lock(D().mutex);
-  Device &device = D();
-  Window *window = device.FindLocked(handle);
+  Device& device = D();
+  Window* window = device.FindLocked(handle);
   if (window == nullptr)
     return nullptr;
   if (relation == GW_CHILD)
     return window->children.empty() ? nullptr : window->children.front();
   if (relation == GW_OWNER)
     return window->owner;
-  auto *siblings = SiblingsLocked(device, *window);
+  auto* siblings = SiblingsLocked(device, *window);
   if (siblings == nullptr || siblings->empty())
     return nullptr;
   auto at = std::find(siblings->begin(), siblings->end(), handle);
@@ -369,24 +371,24 @@ HWND GetWindow(HWND handle, UINT relation) {
 
 HWND GetDlgItem(HWND dialog, int id) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(dialog);
+  Window* window = D().FindLocked(dialog);
   if (window == nullptr)
     return nullptr;
   for (HWND child : window->children)
-    if (Window *control = D().FindLocked(child); control != nullptr && control->id == id)
+    if (Window* control = D().FindLocked(child); control != nullptr && control->id == id)
       return child;
   return nullptr;
 }
 
 int GetDlgCtrlID(HWND handle) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   return window != nullptr ? window->id : 0;
 }
 
 int GetClassNameW(HWND handle, LPWSTR className, int maxCount) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return 0;
   return verbalyn::device::CopyText(window->windowClass->name, className, maxCount);
@@ -394,7 +396,7 @@ int GetClassNameW(HWND handle, LPWSTR className, int maxCount) {
 
 LONG_PTR GetWindowLongW(HWND handle, int index) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return 0;
   switch (index) {
@@ -421,7 +423,7 @@ LONG_PTR GetWindowLongW(HWND handle, int index) {
 
 LONG_PTR SetWindowLongW(HWND handle, int index, LONG_PTR value) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return 0;
   LONG_PTR previous = 0;
@@ -477,7 +479,7 @@ BOOL SetWindowTextW(HWND handle, LPCWSTR text) {
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
   Device::Lock lock(D().mutex);
   for (HWND handle : D().topLevel) {
-    Window *window = D().FindLocked(handle);
+    Window* window = D().FindLocked(handle);
     if (window == nullptr || window->destroying)
       continue;
     if (className != nullptr && !verbalyn::device::EqualsIgnoreCase(window->windowClass->name, className))
@@ -491,7 +493,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 
 DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return 0;
   if (processId != nullptr)
@@ -508,7 +510,7 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
   if (rect == nullptr)
     return FALSE;
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return FALSE;
   const POINT origin = ScreenOriginLocked(D(), window);
@@ -521,18 +523,18 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
   if (rect == nullptr)
     return FALSE;
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return FALSE;
   *rect = RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
   return TRUE;
 }
 
-BOOL ClientToScreen(HWND handle, POINT *point) {
+BOOL ClientToScreen(HWND handle, POINT* point) {
   if (point == nullptr)
     return FALSE;
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return FALSE;
   const POINT origin = ScreenOriginLocked(D(), window);
@@ -541,11 +543,11 @@ BOOL ClientToScreen(HWND handle, POINT *point) {
   return TRUE;
 }
 
-BOOL ScreenToClient(HWND handle, POINT *point) {
+BOOL ScreenToClient(HWND handle, POINT* point) {
   if (point == nullptr)
     return FALSE;
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return FALSE;
   const POINT origin = ScreenOriginLocked(D(), window);
@@ -560,8 +562,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
   RECT now{};
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
-    Window *window = device.FindLocked(handle);
+    Device& device = D();
+    Window* window = device.FindLocked(handle);
     if (window == nullptr)
       return FALSE;
     RECT rect = window->rect;
@@ -582,7 +584,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     const bool wasVisible = (window->style & WS_VISIBLE) != 0;
     window->rect = now = rect;
     if ((flags & SWP_NOZORDER) == 0) {
-      if (auto *siblings = SiblingsLocked(device, *window)) {
+      if (auto* siblings = SiblingsLocked(device, *window)) {
         siblings->erase(std::remove(siblings->begin(), siblings->end(), handle), siblings->end());
         if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)
           siblings->insert(siblings->begin(), handle);
@@ -598,11 +600,10 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
       window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
       window->style &= ~WS_VISIBLE;
-    if (window->parent == nullptr && wasVisible &&
-        (moved || sized || (window->style & WS_VISIBLE) == 0))
+    if (window->parent == nullptr && wasVisible && (moved || sized || (window->style & WS_VISIBLE) == 0))
       ExposeLocked(device, before);
     InvalidateTreeLocked(device, window);
-    if (Window *parent = device.FindLocked(window->parent))
+    if (Window* parent = device.FindLocked(window->parent))
       parent->invalid = true;
   }
   if (moved)
@@ -624,8 +625,8 @@ BOOL ShowWindow(HWND handle, int command) {
   bool wasActive = false;
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
-    Window *window = device.FindLocked(handle);
+    Device& device = D();
+    Window* window = device.FindLocked(handle);
     if (window == nullptr)
       return FALSE;
     wasVisible = (window->style & WS_VISIBLE) != 0;
@@ -641,7 +642,7 @@ BOOL ShowWindow(HWND handle, int command) {
       window->style |= WS_VISIBLE;
       InvalidateTreeLocked(device, window);
     }
-    if (Window *parent = device.FindLocked(window->parent))
+    if (Window* parent = device.FindLocked(window->parent))
       parent->invalid = true;
   }
   if (wasVisible != (command != SW_HIDE))
@@ -678,7 +679,7 @@ HWND SetFocus(HWND handle) {
   HWND previousActive = nullptr;
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
+    Device& device = D();
     if (handle != nullptr && device.FindLocked(handle) == nullptr)
       return nullptr;
     previous = device.focus;
@@ -714,7 +715,7 @@ HWND SetActiveWindow(HWND handle) {
   HWND previous;
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
+    Device& device = D();
     handle = TopLevelOfLocked(device, handle);
     if (handle == nullptr)
       return nullptr;
@@ -741,12 +742,12 @@ BOOL SetForegroundWindow(HWND handle) {
   handle = reinterpret_cast<HWND>(bits & ~static_cast<ULONG_PTR>(1));
   {
     Device::Lock lock(D().mutex);
-    Device &device = D();
+    Device& device = D();
     if (device.FindLocked(handle) == nullptr)
       return FALSE;
     if (foremostOwned) {
       for (HWND other : device.topLevel) {
-        Window *window = device.FindLocked(other);
+        Window* window = device.FindLocked(other);
         if (window != nullptr && window->owner == handle && (window->style & WS_VISIBLE)) {
           handle = other;
           break;
@@ -763,9 +764,9 @@ HWND GetForegroundWindow() {
   return D().foreground;
 }
 
-BOOL InvalidateRect(HWND handle, const RECT *, BOOL) {
+BOOL InvalidateRect(HWND handle, const RECT*, BOOL) {
   Device::Lock lock(D().mutex);
-  Window *window = D().FindLocked(handle);
+  Window* window = D().FindLocked(handle);
   if (window == nullptr)
     return FALSE;
   InvalidateTreeLocked(D(), window);
@@ -778,19 +779,19 @@ BOOL UpdateWindow(HWND handle) {
     HWND invalid = nullptr;
     {
       Device::Lock lock(D().mutex);
-      Window *window = D().FindLocked(handle);
+      Window* window = D().FindLocked(handle);
       if (window == nullptr)
         return FALSE;
-      std::vector<Window *> pending{window};
+      std::vector<Window*> pending{window};
       while (!pending.empty() && invalid == nullptr) {
-        Window *next = pending.front();
+        Window* next = pending.front();
         pending.erase(pending.begin());
         if ((next->style & WS_VISIBLE) == 0)
           continue;
         if (next->invalid && next->redraw)
           invalid = next->handle;
         for (auto it = next->children.rbegin(); it != next->children.rend(); ++it)
-          if (Window *child = D().FindLocked(*it))
+          if (Window* child = D().FindLocked(*it))
             pending.push_back(child);
       }
     }
@@ -809,8 +810,8 @@ void EndThread() {
     HWND next = nullptr;
     {
       Device::Lock lock(D().mutex);
-      for (auto &[handle, window] : D().windows) {
-        const Window *parent = D().FindLocked(window->parent);
+      for (auto& [handle, window] : D().windows) {
+        const Window* parent = D().FindLocked(window->parent);
         if (window->thread == self && !window->destroying && (parent == nullptr || parent->thread != self)) {
           next = handle;
           break;
@@ -821,9 +822,9 @@ void EndThread() {
       break;
   }
   Device::Lock lock(D().mutex);
-  ThreadQueue &queue = D().CurrentQueueLocked();
+  ThreadQueue& queue = D().CurrentQueueLocked();
   queue.ended = true;
-  for (auto &call : queue.sent) {
+  for (auto& call : queue.sent) {
     call->done = true;
     if (call->from != nullptr)
       call->from->wake.notify_all();

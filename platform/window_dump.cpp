@@ -38,16 +38,16 @@ std::string Utf8(std::u16string_view text) {
 }
 
 bool IsEditClass(std::u16string_view name) {
-  for (const char16_t *edit : kEditClassNames)
+  for (const char16_t* edit : kEditClassNames)
     if (EqualsIgnoreCase(name, edit))
       return true;
-  for (const char16_t *rich : kRichEditClassNames)
+  for (const char16_t* rich : kRichEditClassNames)
     if (EqualsIgnoreCase(name, rich))
       return true;
   return EqualsIgnoreCase(name, kInkClassName);
 }
 
-void DumpOne(HWND window, int depth, std::string &out) {
+void DumpOne(HWND window, int depth, std::string& out) {
   WCHAR name[128];
   if (GetClassNameW(window, name, 128) == 0)
     return;

@@ -9,7 +9,7 @@ namespace {
 const IconResource kIcons[] = {{IDI_PROGRAM}};
 } // namespace
 
-const ModuleResources &ProgramResources() {
+const ModuleResources& ProgramResources() {
   static const ModuleResources resources{ProgramStrings(), ProgramDialogs(), ProgramMenus(),
                                          ProgramMenuBars(), kIcons};
   return resources;

@@ -7,7 +7,7 @@
 
 namespace verbalyn {
 
-const ModuleResources &ProgramResources();
+const ModuleResources& ProgramResources();
 
 // The parts, for the table above and for tests that look at one of them.
 std::span<const StringTableEntry> ProgramStrings();

@@ -221,7 +221,6 @@ UINT SpellRun::ShowMenus(const char* word, std::uint32_t wordStart) {
   return command;
 }
 
-
 SpellRun::Pass SpellRun::CorrectWord(std::uint32_t wordStart) {
   char word[kSuggestionCapacity] = {};
   std::memcpy(word, scb->text + scb->errorOffset,

@@ -73,7 +73,8 @@ void Confirm(HWND dialog, HotKeyOptions& options) {
   options.hideOnStart = IsDlgButtonChecked(dialog, IDC_SHOW_ON_START) != BST_CHECKED;
   options.showMenu = IsDlgButtonChecked(dialog, IDC_SHOW_MENU) == BST_CHECKED;
   // A shortcut that cannot be made or removed is not reported; the check box shows the truth next time.
-  static_cast<void>(SetStartupShortcut(dialog, IsDlgButtonChecked(dialog, IDC_START_AFTER_RESET) == BST_CHECKED));
+  static_cast<void>(
+      SetStartupShortcut(dialog, IsDlgButtonChecked(dialog, IDC_START_AFTER_RESET) == BST_CHECKED));
   EndDialog(dialog, IDOK);
 }
 

@@ -5,12 +5,12 @@
 
 namespace verbalyn::device {
 
-void RegisterDialogClass(Device &device);
-void RegisterPopupMenuClass(Device &device);
-void RegisterMessageBoxClass(Device &device);
-void RegisterMenuBarClass(Device &device);
+void RegisterDialogClass(Device& device);
+void RegisterPopupMenuClass(Device& device);
+void RegisterMessageBoxClass(Device& device);
+void RegisterMenuBarClass(Device& device);
 
-void RegisterBuiltInClasses(Device &device) {
+void RegisterBuiltInClasses(Device& device) {
   RegisterEditClasses(device);
   RegisterListBoxClass(device);
   RegisterButtonClass(device);

@@ -16,16 +16,16 @@ public:
   HFONT font = nullptr;
 };
 
-ButtonState *StateOf(HWND window) {
+ButtonState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  Window *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<ButtonState *>(record->extra.get()) : nullptr;
+  Window* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<ButtonState*>(record->extra.get()) : nullptr;
 }
 
 DWORD TypeOf(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK; }
 bool IsCheckBox(DWORD type) { return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX; }
 
-void Click(HWND window, ButtonState &s) {
+void Click(HWND window, ButtonState& s) {
   if (!IsWindowEnabled(window))
     return;
   if (TypeOf(window) == BS_AUTOCHECKBOX) {
@@ -36,7 +36,7 @@ void Click(HWND window, ButtonState &s) {
                reinterpret_cast<LPARAM>(window));
 }
 
-void Paint(HWND window, ButtonState &s) {
+void Paint(HWND window, ButtonState& s) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT client;
@@ -90,11 +90,11 @@ void Paint(HWND window, ButtonState &s) {
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     Device::Lock lock(Device::Get().mutex);
-    if (Window *record = Device::Get().FindLocked(window))
+    if (Window* record = Device::Get().FindLocked(window))
       record->extra = std::make_unique<ButtonState>();
     return 0;
   }
-  ButtonState *s = StateOf(window);
+  ButtonState* s = StateOf(window);
   if (s == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
@@ -147,7 +147,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void RegisterButtonClass(Device &device) {
+void RegisterButtonClass(Device& device) {
   AddBuiltInClass(device, kButtonClassName, ButtonProcedure, WHITE_BRUSH);
 }
 

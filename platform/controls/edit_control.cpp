@@ -63,7 +63,7 @@ public:
   bool Multiline() const { return (style & ES_MULTILINE) != 0 || kind != EditKind::Plain; }
 
   // Line and column of a text position.
-  void LineOf(int pos, int &line, int &column) const {
+  void LineOf(int pos, int& line, int& column) const {
     line = 0;
     int start = 0;
     for (int i = 0; i < pos && i < Length(); ++i) {
@@ -100,10 +100,10 @@ public:
   }
 };
 
-EditState *StateOf(HWND window) {
+EditState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  Window *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<EditState *>(record->extra.get()) : nullptr;
+  Window* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<EditState*>(record->extra.get()) : nullptr;
 }
 
 void Notify(HWND window, WORD code) {
@@ -113,7 +113,7 @@ void Notify(HWND window, WORD code) {
                  reinterpret_cast<LPARAM>(window));
 }
 
-void ReplaceSelection(HWND window, EditState &s, std::u16string_view insert, bool notify = true) {
+void ReplaceSelection(HWND window, EditState& s, std::u16string_view insert, bool notify = true) {
   std::u16string in = s.Internal(insert);
   if ((s.style & ES_MULTILINE) == 0 && s.kind == EditKind::Plain) {
     const std::size_t lineEnd = in.find_first_of(u"\r\n");
@@ -136,7 +136,7 @@ void ReplaceSelection(HWND window, EditState &s, std::u16string_view insert, boo
     Notify(window, EN_CHANGE);
 }
 
-int StepLeft(const EditState &s, int pos) {
+int StepLeft(const EditState& s, int pos) {
   if (pos <= 0)
     return 0;
   if (s.kind != EditKind::Rich && pos >= 2 && s.text[static_cast<std::size_t>(pos - 1)] == u'\n' &&
@@ -145,7 +145,7 @@ int StepLeft(const EditState &s, int pos) {
   return pos - 1;
 }
 
-int StepRight(const EditState &s, int pos) {
+int StepRight(const EditState& s, int pos) {
   if (pos >= s.Length())
     return s.Length();
   if (s.kind != EditKind::Rich && pos + 1 < s.Length() && s.text[static_cast<std::size_t>(pos)] == u'\r' &&
@@ -154,7 +154,7 @@ int StepRight(const EditState &s, int pos) {
   return pos + 1;
 }
 
-void DeleteBack(HWND window, EditState &s) {
+void DeleteBack(HWND window, EditState& s) {
   if ((s.style & ES_READONLY) != 0)
     return;
   if (s.anchor == s.caret) {
@@ -165,14 +165,14 @@ void DeleteBack(HWND window, EditState &s) {
   ReplaceSelection(window, s, u"");
 }
 
-void MoveCaret(HWND window, EditState &s, int to, bool extend) {
+void MoveCaret(HWND window, EditState& s, int to, bool extend) {
   s.caret = std::clamp(to, 0, s.Length());
   if (!extend)
     s.anchor = s.caret;
   InvalidateRect(window, nullptr, FALSE);
 }
 
-void KeyDown(HWND window, EditState &s, WPARAM vk) {
+void KeyDown(HWND window, EditState& s, WPARAM vk) {
   const bool shift = (GetKeyState(VK_SHIFT) & KEY_DOWN_BIT) != 0;
   const auto lines = s.Lines();
   int line = 0, column = 0;
@@ -220,7 +220,7 @@ void KeyDown(HWND window, EditState &s, WPARAM vk) {
   }
 }
 
-void Character(HWND window, EditState &s, WCHAR c) {
+void Character(HWND window, EditState& s, WCHAR c) {
   if (c == 0x08) {
     DeleteBack(window, s);
     return;
@@ -244,7 +244,7 @@ void Character(HWND window, EditState &s, WCHAR c) {
   ReplaceSelection(window, s, one);
 }
 
-void ScrollCaret(HWND window, EditState &s) {
+void ScrollCaret(HWND window, EditState& s) {
   RECT client;
   GetClientRect(window, &client);
   const auto metrics = MetricsOf(s.font);
@@ -258,7 +258,7 @@ void ScrollCaret(HWND window, EditState &s) {
   InvalidateRect(window, nullptr, FALSE);
 }
 
-void Paint(HWND window, EditState &s) {
+void Paint(HWND window, EditState& s) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT client;
@@ -296,10 +296,10 @@ void Paint(HWND window, EditState &s) {
   EndPaint(window, &paint);
 }
 
-int ToMessage(const EditState &s, int pos) {
+int ToMessage(const EditState& s, int pos) {
   return s.kind == EditKind::Ink ? std::max(0, pos - s.shift) : pos;
 }
-int FromMessage(const EditState &s, int pos) {
+int FromMessage(const EditState& s, int pos) {
   return std::clamp(s.kind == EditKind::Ink ? pos + s.shift : pos, 0, s.Length());
 }
 
@@ -310,19 +310,19 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     GetClassNameW(window, name, 64);
     const std::u16string lower = Lower(name);
     state->kind = lower == u"richink" ? EditKind::Ink : EditKind::Plain;
-    for (const char16_t *rich : kRichEditClassNames)
+    for (const char16_t* rich : kRichEditClassNames)
       if (lower == Lower(rich))
         state->kind = EditKind::Rich;
-    const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     state->style = static_cast<DWORD>(create->style);
     if (create->lpszName != nullptr)
       state->text = state->Internal(create->lpszName);
     Device::Lock lock(Device::Get().mutex);
-    if (Window *record = Device::Get().FindLocked(window))
+    if (Window* record = Device::Get().FindLocked(window))
       record->extra = std::move(state);
     return 0;
   }
-  EditState *s = StateOf(window);
+  EditState* s = StateOf(window);
   if (s == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   s->style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
@@ -344,9 +344,9 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int start = ToMessage(*s, s->SelStart());
     const int end = ToMessage(*s, s->SelEnd());
     if (wParam != 0)
-      *reinterpret_cast<DWORD *>(wParam) = static_cast<DWORD>(start);
+      *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
     if (lParam != 0)
-      *reinterpret_cast<DWORD *>(lParam) = static_cast<DWORD>(end);
+      *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
     if (start > 0xFFFF || end > 0xFFFF)
       return -1;
     return MAKELRESULT(static_cast<WORD>(start), static_cast<WORD>(end));
@@ -488,17 +488,17 @@ LRESULT InkHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 } // namespace
 
-void RegisterEditClasses(Device &device) {
-  for (const char16_t *name : kEditClassNames)
+void RegisterEditClasses(Device& device) {
+  for (const char16_t* name : kEditClassNames)
     AddBuiltInClass(device, name, EditProcedure, WHITE_BRUSH);
-  for (const char16_t *name : kRichEditClassNames)
+  for (const char16_t* name : kRichEditClassNames)
     AddBuiltInClass(device, name, EditProcedure, WHITE_BRUSH);
   AddBuiltInClass(device, kInkClassName, EditProcedure, WHITE_BRUSH);
   AddBuiltInClass(device, kInkHostClassName, InkHostProcedure, WHITE_BRUSH);
 }
 
 void SetInkPositionShift(HWND ink, int shift) {
-  if (EditState *s = StateOf(ink); s != nullptr && s->kind == EditKind::Ink)
+  if (EditState* s = StateOf(ink); s != nullptr && s->kind == EditKind::Ink)
     s->shift = shift;
 }
 

@@ -25,21 +25,21 @@ public:
   bool focused = false;
 };
 
-ListBoxState *StateOf(HWND window) {
+ListBoxState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  Window *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<ListBoxState *>(record->extra.get()) : nullptr;
+  Window* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<ListBoxState*>(record->extra.get()) : nullptr;
 }
 
-int Count(const ListBoxState &s) { return static_cast<int>(s.items.size()); }
+int Count(const ListBoxState& s) { return static_cast<int>(s.items.size()); }
 
-int VisibleLines(HWND window, const ListBoxState &s) {
+int VisibleLines(HWND window, const ListBoxState& s) {
   RECT client;
   GetClientRect(window, &client);
   return std::max(1, static_cast<int>(client.bottom) / MetricsOf(s.font).height);
 }
 
-void ShowCurrent(HWND window, ListBoxState &s) {
+void ShowCurrent(HWND window, ListBoxState& s) {
   if (s.current < 0)
     return;
   const int lines = VisibleLines(window, s);
@@ -50,7 +50,7 @@ void ShowCurrent(HWND window, ListBoxState &s) {
 }
 
 // Searches from the item after `start` to the end, then from the first item up to `start`.
-int Find(const ListBoxState &s, WPARAM start, std::u16string_view text, bool exact) {
+int Find(const ListBoxState& s, WPARAM start, std::u16string_view text, bool exact) {
   const int n = Count(s);
   if (n == 0)
     return static_cast<int>(LB_ERR);
@@ -59,7 +59,7 @@ int Find(const ListBoxState &s, WPARAM start, std::u16string_view text, bool exa
     from = -1;
   for (int k = 1; k <= n; ++k) {
     const int i = (from + k) % n;
-    const std::u16string &item = s.items[static_cast<std::size_t>(i)].text;
+    const std::u16string& item = s.items[static_cast<std::size_t>(i)].text;
     const bool hit = exact ? EqualsIgnoreCase(item, text)
                            : item.size() >= text.size() &&
                                  EqualsIgnoreCase(std::u16string_view(item).substr(0, text.size()), text);
@@ -77,7 +77,7 @@ void NotifySelChange(HWND window) {
                reinterpret_cast<LPARAM>(window));
 }
 
-void Paint(HWND window, ListBoxState &s) {
+void Paint(HWND window, ListBoxState& s) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT client;
@@ -97,7 +97,7 @@ void Paint(HWND window, ListBoxState &s) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
     row.left += 2;
-    const auto &text = s.items[static_cast<std::size_t>(i)].text;
+    const auto& text = s.items[static_cast<std::size_t>(i)].text;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &row,
               DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   }
@@ -108,11 +108,11 @@ void Paint(HWND window, ListBoxState &s) {
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     Device::Lock lock(Device::Get().mutex);
-    if (Window *record = Device::Get().FindLocked(window))
+    if (Window* record = Device::Get().FindLocked(window))
       record->extra = std::make_unique<ListBoxState>();
     return 0;
   }
-  ListBoxState *s = StateOf(window);
+  ListBoxState* s = StateOf(window);
   if (s == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   const bool sorted = (GetWindowLongW(window, GWL_STYLE) & LBS_SORT) != 0;
@@ -128,7 +128,7 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     Item item{text(), 0};
     int at = n;
     if (message == LB_ADDSTRING && sorted) {
-      auto it = std::upper_bound(s->items.begin(), s->items.end(), item, [](const Item &a, const Item &b) {
+      auto it = std::upper_bound(s->items.begin(), s->items.end(), item, [](const Item& a, const Item& b) {
         return CompareIgnoreCase(a.text, b.text) < 0;
       });
       at = static_cast<int>(it - s->items.begin());
@@ -175,8 +175,8 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   case LB_GETTEXT: {
     if (!valid || lParam == 0)
       return LB_ERR;
-    const auto &item = s->items[static_cast<std::size_t>(index)].text;
-    auto *out = reinterpret_cast<LPWSTR>(lParam);
+    const auto& item = s->items[static_cast<std::size_t>(index)].text;
+    auto* out = reinterpret_cast<LPWSTR>(lParam);
     std::copy(item.begin(), item.end(), out);
     out[item.size()] = 0;
     return static_cast<LRESULT>(item.size());
@@ -245,12 +245,12 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 } // namespace
 
 void AttachSpinnerToListBox(HWND listBox, HWND spinner) {
-  if (ListBoxState *s = StateOf(listBox))
+  if (ListBoxState* s = StateOf(listBox))
     s->spinner = spinner;
 }
 
 void StepListBoxSelection(HWND listBox, int delta, bool wrap) {
-  ListBoxState *s = StateOf(listBox);
+  ListBoxState* s = StateOf(listBox);
   if (s == nullptr || s->items.empty())
     return;
   const int n = Count(*s);
@@ -269,7 +269,7 @@ void StepListBoxSelection(HWND listBox, int delta, bool wrap) {
   NotifySelChange(listBox);
 }
 
-void RegisterListBoxClass(Device &device) {
+void RegisterListBoxClass(Device& device) {
   AddBuiltInClass(device, kListBoxClassName, ListBoxProcedure, WHITE_BRUSH);
 }
 

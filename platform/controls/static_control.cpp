@@ -12,13 +12,13 @@ public:
   HFONT font = nullptr;
 };
 
-StaticState *StateOf(HWND window) {
+StaticState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  Window *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<StaticState *>(record->extra.get()) : nullptr;
+  Window* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<StaticState*>(record->extra.get()) : nullptr;
 }
 
-void Paint(HWND window, StaticState &s) {
+void Paint(HWND window, StaticState& s) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT client;
@@ -50,11 +50,11 @@ void Paint(HWND window, StaticState &s) {
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     Device::Lock lock(Device::Get().mutex);
-    if (Window *record = Device::Get().FindLocked(window))
+    if (Window* record = Device::Get().FindLocked(window))
       record->extra = std::make_unique<StaticState>();
     return 0;
   }
-  StaticState *s = StateOf(window);
+  StaticState* s = StateOf(window);
   if (s == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
@@ -79,7 +79,7 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void RegisterStaticClass(Device &device) {
+void RegisterStaticClass(Device& device) {
   AddBuiltInClass(device, kStaticClassName, StaticProcedure, WHITE_BRUSH);
 }
 

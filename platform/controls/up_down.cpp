@@ -16,13 +16,13 @@ public:
   int position = 0;
 };
 
-UpDownState *StateOf(HWND window) {
+UpDownState* StateOf(HWND window) {
   Device::Lock lock(Device::Get().mutex);
-  Window *record = Device::Get().FindLocked(window);
-  return record != nullptr ? dynamic_cast<UpDownState *>(record->extra.get()) : nullptr;
+  Window* record = Device::Get().FindLocked(window);
+  return record != nullptr ? dynamic_cast<UpDownState*>(record->extra.get()) : nullptr;
 }
 
-void Attach(HWND window, UpDownState &s, HWND buddy) {
+void Attach(HWND window, UpDownState& s, HWND buddy) {
   s.buddy = buddy;
   WCHAR name[32];
   if (buddy != nullptr && GetClassNameW(buddy, name, 32) > 0 && EqualsIgnoreCase(name, kListBoxClassName))
@@ -32,17 +32,17 @@ void Attach(HWND window, UpDownState &s, HWND buddy) {
 LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     auto state = std::make_unique<UpDownState>();
-    UpDownState *s = state.get();
+    UpDownState* s = state.get();
     {
       Device::Lock lock(Device::Get().mutex);
-      if (Window *record = Device::Get().FindLocked(window))
+      if (Window* record = Device::Get().FindLocked(window))
         record->extra = std::move(state);
     }
     if (GetWindowLongW(window, GWL_STYLE) & UDS_AUTOBUDDY)
       Attach(window, *s, GetWindow(window, GW_HWNDPREV));
     return 0;
   }
-  UpDownState *s = StateOf(window);
+  UpDownState* s = StateOf(window);
   if (s == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
@@ -92,7 +92,7 @@ LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void RegisterUpDownClass(Device &device) {
+void RegisterUpDownClass(Device& device) {
   AddBuiltInClass(device, kUpDownClassName, UpDownProcedure, LTGRAY_BRUSH);
 }
 

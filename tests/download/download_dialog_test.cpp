@@ -166,7 +166,8 @@ TEST_F(DownloadDialogTest, CancelDuringATransferLeavesNoFileAndDownloadWhileBusy
           // The grayed soft key and the Action key in the list alike.
           Press(VK_TSOFT1), Press(VK_RETURN), Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."),
           Release(), WaitForTransfer(), ExpectStatus(u"Download canceled"), ExpectHint(u""),
-          ExpectDownloadKey(KeyState::Enabled), ExpectFileAbsent(DataDirectory(), "big.vld"), Press(VK_TSOFT2)});
+          ExpectDownloadKey(KeyState::Enabled), ExpectFileAbsent(DataDirectory(), "big.vld"),
+          Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
   EXPECT_EQ(Requests("big.vld"), 1u);
   EXPECT_TRUE(opened_.empty());
@@ -177,12 +178,13 @@ TEST_F(DownloadDialogTest, CancelWhileTheUrlOpensLeavesNoFile) {
   ServeCatalogue("dictlist\nBig,20480,big.vld\n");
   ServeFile("big.vld", std::string(2048 * 10, 'b'));
   server_.HoldBeforeHead(FolderTarget("big.vld"));
-  Script(IDD_DOWNLOAD_DICTIONARIES, {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(),
-                                     Press(VK_TSOFT2), ExpectStatus(u"Canceling download..."), Release(),
-                                     WaitForTransfer(), ExpectStatus(u"Download canceled"),
-                                     ExpectDownloadKey(KeyState::Enabled), ExpectFileAbsent(DataDirectory(), "big.vld"),
-                                     // After an ended download another can start: this one comes whole.
-                                     Press(VK_TSOFT1), WaitForTransfer()});
+  Script(IDD_DOWNLOAD_DICTIONARIES,
+         {WaitForTransfer(), Press(VK_TSOFT1), WaitUntilTheServerHolds(), Press(VK_TSOFT2),
+          ExpectStatus(u"Canceling download..."), Release(), WaitForTransfer(),
+          ExpectStatus(u"Download canceled"), ExpectDownloadKey(KeyState::Enabled),
+          ExpectFileAbsent(DataDirectory(), "big.vld"),
+          // After an ended download another can start: this one comes whole.
+          Press(VK_TSOFT1), WaitForTransfer()});
   EXPECT_EQ(Show(), IDOK);
   EXPECT_EQ(Requests("big.vld"), 2u);
   EXPECT_EQ(DocumentsFiles(), std::vector<std::string>{"big.vld"});

@@ -97,12 +97,12 @@ TEST(DictionaryBuilder, SmallListsOfEveryShape) {
       {},
       {"a"},
       {"a", "b", "c"},
-      {"a", "ab", "abc", "abcd"},                    // words ending inside a chain
-      {"abcdefghij"},                                 // one long chunk
-      {"ax", "bx", "cx", "dx"},                       // one shared final state
-      {"cat", "cats", "hat", "hats", "mat", "mats"}, // shared sub-trees reached by links
+      {"a", "ab", "abc", "abcd"},                                      // words ending inside a chain
+      {"abcdefghij"},                                                  // one long chunk
+      {"ax", "bx", "cx", "dx"},                                        // one shared final state
+      {"cat", "cats", "hat", "hats", "mat", "mats"},                   // shared sub-trees reached by links
       {"\xE9t\xE9", "\xE9", "\xE0", "\xFF\xFE", "a\xE9", "b\xE9\xE8"}, // Latin-1 letters
-      {"x\xE9", "x\xE9\xE9\xE9", "y\xE9"},          // a leaf letter above 0x7F
+      {"x\xE9", "x\xE9\xE9\xE9", "y\xE9"},                             // a leaf letter above 0x7F
       {"don't", "well-known", "1999", "A", "Paris"},
   };
   for (const Words& unsorted : lists) {
@@ -195,9 +195,15 @@ TEST(MainDictionaryLookupNear, AnswersAsLookupDoesWhateverCameBefore) {
       std::string candidate = word;
       const std::size_t at = random() % candidate.size();
       switch (random() % 3) {
-      case 0: candidate[at] = "abcdefg"[random() % 7]; break;
-      case 1: candidate.erase(at, 1); break;
-      default: candidate.insert(at, 1, "abcdefg"[random() % 7]); break;
+      case 0:
+        candidate[at] = "abcdefg"[random() % 7];
+        break;
+      case 1:
+        candidate.erase(at, 1);
+        break;
+      default:
+        candidate.insert(at, 1, "abcdefg"[random() % 7]);
+        break;
       }
       if (candidate.empty())
         continue;

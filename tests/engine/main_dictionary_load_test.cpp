@@ -59,8 +59,12 @@ TEST(MainDictionaryLoad, MissingFileAndUnusablePathsAreRefused) {
 
 TEST(MainDictionaryLoad, NonAsciiPathsReachTheHostFile) {
   TempDir dir;
-  dir.Write("fran\xC3\xA7" "ais.vld", WorkedExample());
-  MainDictionary dictionary(dir.File16("fran\xC3\xA7" "ais.vld").c_str());
+  dir.Write("fran\xC3\xA7"
+            "ais.vld",
+            WorkedExample());
+  MainDictionary dictionary(dir.File16("fran\xC3\xA7"
+                                       "ais.vld")
+                                .c_str());
   EXPECT_EQ(dictionary.Load(), SC_OK);
 }
 
@@ -116,7 +120,8 @@ TEST(MainDictionaryLoad, RefusesFilesWhosePartsDoNotFit) {
       {"group counts cut short", {0x01, 0x01, 0x05}},
       {"entries past the end", {0x01, 0x02, 0x04, 0x00, 'a', 'b'}},
       {"LetterStrings past the end", {0x00, 0x01, 0x09, 0x01, 0x00, 'a'}},
-      {"root offsets past the end", {0x01, 0x03, 0x01, 0x00, 'a', 'b', 'c', 0x00, 0x00, 0x80, 0x00, 1, 0, 0, 0}},
+      {"root offsets past the end",
+       {0x01, 0x03, 0x01, 0x00, 'a', 'b', 'c', 0x00, 0x00, 0x80, 0x00, 1, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     Bytes file = DictionaryHeader();

@@ -27,8 +27,8 @@ TEST_P(ExampleFiles, AcceptExactlyTheSevenWords) {
     EXPECT_EQ(dictionary.Lookup(U(word)), 1) << word;
   // a, ad, ca: no word ends there; quie: the chunk is incomplete; quiets, adob: nothing
   // continues after a final letter or a leaf; abso: the final letter s ends the match.
-  for (const char* word : {"a", "ad", "ca", "quie", "quiets", "adob", "x", "Ab", "", "abso",
-                           "cabsx", "cadob", "qu", "quiex", "b", "abd", "cd"})
+  for (const char* word : {"a", "ad", "ca", "quie", "quiets", "adob", "x", "Ab", "", "abso", "cabsx", "cadob",
+                           "qu", "quiex", "b", "abd", "cd"})
     EXPECT_EQ(dictionary.Lookup(U(word)), 0) << word;
   unsigned char folded[8];
   MainDictionary::FoldWord(U("Ab"), folded);
@@ -58,9 +58,17 @@ TEST(MainDictionaryLookup, FinalLetterIsDecisiveOverChildren) {
 TEST(MainDictionaryLookup, LongLinksAndTwoLetterLiterals) {
   // "a" → long link to offset 6 of the node area (past one filler byte) → chunk "xy" ending a
   // word, children {p q} as a two-letter literal, sequential leaves.
-  const Bytes tree = {NF_LINK | NF_LONG, 0x06, 0x00, 0x80 | 'z',
-                      NF_CHUNK | NF_END_AFTER_CHUNK | NF_CHILDREN | NF_SEQUENTIAL, 'x', 'y', 'p', 'q',
-                      0x80 | 's', 0x80 | 't'};
+  const Bytes tree = {NF_LINK | NF_LONG,
+                      0x06,
+                      0x00,
+                      0x80 | 'z',
+                      NF_CHUNK | NF_END_AFTER_CHUNK | NF_CHILDREN | NF_SEQUENTIAL,
+                      'x',
+                      'y',
+                      'p',
+                      'q',
+                      0x80 | 's',
+                      0x80 | 't'};
   // The tree starts at node area offset 3: move the link target by 3.
   Bytes adjusted = tree;
   adjusted[1] = 3 + 4;
@@ -107,9 +115,14 @@ TEST(MainDictionaryLookup, HostileTreesAnswerNotFound) {
       {"finals naming no entry", {NF_FINALS, 0xFF, 0xFF}},
       {"children naming no entry", {NF_CHILDREN, 0x80, 0x09, 0x80 | 'x'}},
       {"sequential children running off the end", {NF_CHILDREN | NF_SEQUENTIAL, 'b', 'c', NF_CHILDREN}},
-      {"a width-0 child set", {NF_CHILDREN | NF_SEQUENTIAL, 0x80, 0x01, 0x80 | 'b'}, {0x02, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 'a'}},
+      {"a width-0 child set",
+       {NF_CHILDREN | NF_SEQUENTIAL, 0x80, 0x01, 0x80 | 'b'},
+       {0x02, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 'a'}},
       {"a leaf of the NUL", {0x80}},
-      {"a chunk entry holding a NUL", {NF_CHUNK | NF_END_AFTER_CHUNK, 0x80, 0x00}, {0x01, 0x01, 0x01, 0x00, 'a'}, {0x01, 0x03, 0x01, 0x00, 'b', 0x00, 'c'}},
+      {"a chunk entry holding a NUL",
+       {NF_CHUNK | NF_END_AFTER_CHUNK, 0x80, 0x00},
+       {0x01, 0x01, 0x01, 0x00, 'a'},
+       {0x01, 0x03, 0x01, 0x00, 'b', 0x00, 'c'}},
   };
   // Each tree at the very end of the node area, and followed by dead-end nodes (header 0), so
   // that the walk meets it both where it checks every read and where it checks once a node.
@@ -137,11 +150,15 @@ TEST(MainDictionaryLookup, AFieldCutOffByTheEndOfTheAreaFailsOnlyTheWordsThatRea
   const CutOff cases[] = {
       {"no chunk bytes at all", {NF_END_HERE | NF_CHUNK}, {"a"}, {"ab", "abc"}},
       {"half a chunk", {NF_END_HERE | NF_CHUNK, 'b'}, {"a"}, {"ab", "abc"}},
-      {"no final letters behind a chunk ending a word", {NF_CHUNK | NF_END_AFTER_CHUNK | NF_FINALS, 'b', 0},
-       {"ab"}, {"a", "abc"}},
+      {"no final letters behind a chunk ending a word",
+       {NF_CHUNK | NF_END_AFTER_CHUNK | NF_FINALS, 'b', 0},
+       {"ab"},
+       {"a", "abc"}},
       {"no child letters behind the final letters", {NF_FINALS | NF_CHILDREN, 'b', 0}, {"ab"}, {"ac", "acx"}},
-      {"a chunk naming no entry, then no final letters", {NF_END_HERE | NF_CHUNK | NF_FINALS, 0x80, 0x05},
-       {"a"}, {"ab"}},
+      {"a chunk naming no entry, then no final letters",
+       {NF_END_HERE | NF_CHUNK | NF_FINALS, 0x80, 0x05},
+       {"a"},
+       {"ab"}},
   };
   for (const CutOff& c : cases) {
     const Bytes file = FileWithTree(c.tree);

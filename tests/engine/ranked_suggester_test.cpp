@@ -47,7 +47,8 @@ unsigned Distance(const std::string& a, const std::string& b) {
     d[0][j] = static_cast<unsigned>(j);
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0u : 1u)});
+      d[i][j] =
+          std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0u : 1u)});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
         d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
@@ -58,16 +59,18 @@ unsigned Distance(const std::string& a, const std::string& b) {
 class Offers final : public CandidateSink {
 public:
   void Offer(const CandidateWord& word) override {
-    words.emplace(std::string(reinterpret_cast<const char*>(word.text), word.length), word.edits, word.number);
+    words.emplace(std::string(reinterpret_cast<const char*>(word.text), word.length), word.edits,
+                  word.number);
   }
   std::set<std::tuple<std::string, unsigned, std::uint32_t>> words;
 };
 
 TEST(CandidateWalk, FindsExactlyTheWordsWithinBudgetWithTheirNumbers) {
-  const Words list = {"a", "ab", "abs", "about", "above", "accommodate", "accommodated", "acme", "Ted",
-                      "tea", "teach", "tech", "teeth", "ten", "the", "thee", "then", "this", "thus",
-                      "Paris", "parish", "recede", "receive", "received", "relieve", "separate",
-                      "separately", "desperate", "eh", "beh", "zoo", "NASA", "McDonald"};
+  const Words list = {"a",      "ab",      "abs",      "about",   "above",    "accommodate", "accommodated",
+                      "acme",   "Ted",     "tea",      "teach",   "tech",     "teeth",       "ten",
+                      "the",    "thee",    "then",     "this",    "thus",     "Paris",       "parish",
+                      "recede", "receive", "received", "relieve", "separate", "separately",  "desperate",
+                      "eh",     "beh",     "zoo",      "NASA",    "McDonald"};
   const auto dictionary = testing::SmallDictionary(list);
   WordNumbering numbering;
   ASSERT_TRUE(numbering.Build(*dictionary));
@@ -81,9 +84,10 @@ TEST(CandidateWalk, FindsExactlyTheWordsWithinBudgetWithTheirNumbers) {
       {3, 1, 100000},
       {1, 0, 100000},
       {2, 1, 100000, 1u << ('p' - 'a')}, // a rule leads to words in p
-      {3, 1, 100000, 0, true, 2},       // only the typed first letter's branch, its first two letters kept
+      {3, 1, 100000, 0, true, 2},        // only the typed first letter's branch, its first two letters kept
   };
-  for (const char* typed : {"teh", "ted", "paris", "recieve", "seperate", "acomodate", "a", "zzzzzzzz", "nasa"}) {
+  for (const char* typed :
+       {"teh", "ted", "paris", "recieve", "seperate", "acomodate", "a", "zzzzzzzz", "nasa"}) {
     for (const WalkBudget& budget : budgets) {
       Offers offers;
       ASSERT_TRUE(walk.Run(U(typed), budget, offers)) << typed;
@@ -129,16 +133,17 @@ TEST(ErrorModel, CostsOfTypicalMistakes) {
       {"definately", "definitely", c.vowelForVowel},
       {"thr", "the", c.keyboardNeighbour},
       {"xat", "cat", c.keyboardNeighbour + c.firstLetter},
-      {"recieve", "receive", 0.5f},   // ie for ei
+      {"recieve", "receive", 0.5f},            // ie for ei
       {"fone", "phone", 0.6f + c.firstLetter}, // f for ph at the start
-      {"dont", "don't", 0.4f},        // the apostrophe left out
+      {"dont", "don't", 0.4f},                 // the apostrophe left out
       {"devired", "derived", c.swapAcrossOne},
       {"yatch", "yacht", c.movedLetter},
   };
   WeightedDistance distance(DefaultErrorModel());
   for (const Case& k : cases) {
     ASSERT_TRUE(distance.Prepare(U(k.typed), std::strlen(k.typed)));
-    EXPECT_NEAR(distance.Measure(U(k.meant), std::strlen(k.meant)), k.cost, 1e-4) << k.typed << " for " << k.meant;
+    EXPECT_NEAR(distance.Measure(U(k.meant), std::strlen(k.meant)), k.cost, 1e-4)
+        << k.typed << " for " << k.meant;
   }
 }
 
@@ -167,10 +172,11 @@ TEST_F(RankedTest, TheDefaultDictionaryPutsTheMeantWordFirst) {
   const std::u16string path = testing::Utf16(VERBALYN_ENGLISH_DICTIONARY);
   ASSERT_EQ(SC_SpellOpenMdr(handle, reinterpret_cast<const SC_CHAR16*>(path.c_str())), SC_OK);
   const std::pair<const char*, const char*> first[] = {
-      {"teh", "the"},           {"recieve", "receive"}, {"definately", "definitely"}, {"occured", "occurred"},
-      {"ths", "this"},          {"seperate", "separate"}, {"wich", "which"},         {"begining", "beginning"},
-      {"thier", "their"},       {"untill", "until"},     {"atleast", "at least"},     {"Teh", "The"},
-      {"TEH", "THE"},           {"teh.", "the."},
+      {"teh", "the"},          {"recieve", "receive"},    {"definately", "definitely"},
+      {"occured", "occurred"}, {"ths", "this"},           {"seperate", "separate"},
+      {"wich", "which"},       {"begining", "beginning"}, {"thier", "their"},
+      {"untill", "until"},     {"atleast", "at least"},   {"Teh", "The"},
+      {"TEH", "THE"},          {"teh.", "the."},
   };
   for (const auto& [typed, meant] : first) {
     const Words got = Suggest(typed);
@@ -178,8 +184,12 @@ TEST_F(RankedTest, TheDefaultDictionaryPutsTheMeantWordFirst) {
     EXPECT_EQ(got[0], meant) << typed;
   }
   const std::pair<const char*, const char*> inSix[] = {
-      {"acomodate", "accommodate"}, {"pronounciation", "pronunciation"}, {"foriegn", "foreign"},
-      {"goverment", "government"},  {"neccessary", "necessary"},         {"arguement", "argument"},
+      {"acomodate", "accommodate"},
+      {"pronounciation", "pronunciation"},
+      {"foriegn", "foreign"},
+      {"goverment", "government"},
+      {"neccessary", "necessary"},
+      {"arguement", "argument"},
       {"alot", "a lot"},
   };
   for (const auto& [typed, meant] : inSix) {

@@ -8,13 +8,13 @@
 
 #include "download/catalogue.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace verbalyn;
   const auto entries = ParseCatalogue(std::span(data, size));
   // Every record takes three tokens of at least one byte and a separator between them.
   if (entries.size() > size / 6 + 1)
     std::abort();
-  for (const CatalogueEntry &entry : entries) {
+  for (const CatalogueEntry& entry : entries) {
     const std::u16string_view name(entry.name, std::char_traits<char16_t>::length(entry.name));
     const std::u16string_view file(entry.file, std::char_traits<char16_t>::length(entry.file));
     if (name.empty() || name.size() >= kCatalogueFieldCapacity || file.size() >= kCatalogueFieldCapacity ||

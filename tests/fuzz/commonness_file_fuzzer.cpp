@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(table.Level(i) <= verbalyn::kMaxCommonnessLevel);
     levels.push_back(static_cast<std::uint8_t>(table.Level(i)));
   }
-  Require(verbalyn::BuildCommonnessFile(Image(), levels) == std::vector<std::uint8_t>(file.begin(), file.end()));
+  Require(verbalyn::BuildCommonnessFile(Image(), levels) ==
+          std::vector<std::uint8_t>(file.begin(), file.end()));
   return 0;
 }

@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (dictionary.Adopt(std::move(block), size) != SC_OK)
     return 0;
 
-  static const char* const kWords[] = {"a", "ab", "abs", "ado", "cab", "cabs", "cado", "quiet", "quie",
-                                       "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", "e", "the", "don't"};
+  static const char* const kWords[] = {"a",    "ab",   "abs",   "ado",  "cab",
+                                       "cabs", "cado", "quiet", "quie", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
+                                       "e",    "the",  "don't"};
   for (const char* word : kWords)
     dictionary.Lookup(reinterpret_cast<const unsigned char*>(word));
 

@@ -6,9 +6,9 @@
 
 #include "platform/registry_text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace verbalyn::device;
-  const std::string_view text(reinterpret_cast<const char *>(data), size);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   RegistryParseError error;
   auto tree = ParseRegistryText(text, u"HKEY_CURRENT_USER", error);
   if (!tree)

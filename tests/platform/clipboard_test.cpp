@@ -11,7 +11,7 @@ namespace {
 class ClipboardTest : public DeviceTest {};
 
 HLOCAL Block(std::u16string_view text) {
-  auto *block = static_cast<WCHAR *>(LocalAlloc(LPTR, (text.size() + 2) * sizeof(WCHAR)));
+  auto* block = static_cast<WCHAR*>(LocalAlloc(LPTR, (text.size() + 2) * sizeof(WCHAR)));
   std::memcpy(block, text.data(), text.size() * sizeof(WCHAR));
   return block;
 }
@@ -23,7 +23,7 @@ TEST_F(ClipboardTest, TextRoundTrip) {
   EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, block), block);
   EXPECT_TRUE(CloseClipboard());
   ASSERT_TRUE(OpenClipboard(nullptr));
-  const auto *text = static_cast<const WCHAR *>(GetClipboardData(CF_UNICODETEXT));
+  const auto* text = static_cast<const WCHAR*>(GetClipboardData(CF_UNICODETEXT));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::u16string(text), u"word");
   EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
@@ -55,7 +55,7 @@ TEST_F(ClipboardTest, BusyWhileAnotherHolderHasItOpen) {
 TEST_F(ClipboardTest, PasteReadsNoFurtherThanTheBlock) {
   OpenApplication(u"");
   // A block without a terminator: the paste stops at the block's end.
-  auto *block = static_cast<WCHAR *>(LocalAlloc(LMEM_FIXED, 3 * sizeof(WCHAR)));
+  auto* block = static_cast<WCHAR*>(LocalAlloc(LMEM_FIXED, 3 * sizeof(WCHAR)));
   block[0] = u'a';
   block[1] = u'b';
   block[2] = u'c';

@@ -12,13 +12,13 @@ struct Parent {
   UINT drawnState = 0;
   UINT drawnId = 0;
 };
-Parent *g_parent = nullptr;
+Parent* g_parent = nullptr;
 
 LRESULT ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND)
     g_parent->commands.push_back(wParam);
   if (message == WM_DRAWITEM) {
-    const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     g_parent->drawnState = item->itemState;
     g_parent->drawnId = item->CtlID;
     HBRUSH brush = CreateSolidBrush(0x800080);

@@ -21,7 +21,7 @@ struct DialogLog {
   HWND bar = nullptr;
   WORD endOn = IDOK;
 };
-DialogLog *g_log = nullptr;
+DialogLog* g_log = nullptr;
 
 INT_PTR TestDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -69,10 +69,10 @@ protected:
     OpenApplication(u"");
   }
   void TearDown() override { g_log = nullptr; }
-  const DLGTEMPLATE *Template(WORD id) {
+  const DLGTEMPLATE* Template(WORD id) {
     HINSTANCE module = GetModuleHandleW(nullptr);
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
-    return static_cast<const DLGTEMPLATE *>(LockResource(LoadResource(module, found)));
+    return static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
   }
   INT_PTR Run(WORD id) {
     static int object = 0;
@@ -157,7 +157,7 @@ TEST_F(DialogTest, RightSoftKeyOpensItsPopupAndTheChoiceReachesTheDialog) {
   Operator().WhenDialog(IDD_LANGUAGE_DICTIONARIES,
                         [](const device::ModalElement&) { device::PressKey(VK_TSOFT2); });
   std::vector<std::u16string> items;
-  Operator().WhenMenu([&](const device::ModalElement &e) {
+  Operator().WhenMenu([&](const device::ModalElement& e) {
     for (int i = 0; i < GetMenuItemCount(e.menu); ++i) {
       WCHAR text[64] = {};
       MENUITEMINFOW info{};

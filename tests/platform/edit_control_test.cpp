@@ -113,7 +113,7 @@ TEST_F(EditControlTest, SingleLineEditPastesOnlyTheFirstLine) {
 
 TEST_F(EditControlTest, EveryEditClassNameIsTheSameControl) {
   OpenApplication(u"");
-  for (const char16_t *name : device::kEditClassNames) {
+  for (const char16_t* name : device::kEditClassNames) {
     HWND edit = CreateWindowExW(0, name, u"abc", WS_CHILD, 0, 0, 100, 20, app_, nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr) << Narrow(name);
     SendMessageW(edit, EM_SETSEL, 1, 2);

@@ -7,7 +7,7 @@ namespace {
 
 class FileTest : public DeviceTest {
 protected:
-  std::u16string Path(const char *name) { return Utf16(DataDirectory().File(name)); }
+  std::u16string Path(const char* name) { return Utf16(DataDirectory().File(name)); }
 };
 
 TEST_F(FileTest, FileOpenedWithoutSharingCannotBeOpenedAgainUntilClosed) {
@@ -65,7 +65,7 @@ TEST_F(FileTest, CreationModesSearchesAndDeleting) {
   WIN32_FIND_DATAW found{};
   // A device path may use backslashes.
   std::u16string pattern = Path("*.txt");
-  for (char16_t &c : pattern)
+  for (char16_t& c : pattern)
     if (c == u'/')
       c = u'\\';
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -79,7 +79,7 @@ TEST_F(FileTest, CreationModesSearchesAndDeleting) {
 }
 
 DWORD Worker(LPVOID parameter) {
-  *static_cast<DWORD *>(parameter) = GetCurrentThreadId();
+  *static_cast<DWORD*>(parameter) = GetCurrentThreadId();
   return 5;
 }
 

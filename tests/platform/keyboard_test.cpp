@@ -16,10 +16,10 @@ struct HookLog {
   bool replayOnF6 = false;
   HHOOK hook = nullptr;
 };
-HookLog *g_log = nullptr;
+HookLog* g_log = nullptr;
 
 LRESULT CALLBACK_Hook(int code, WPARAM message, LPARAM data) {
-  const auto *event = reinterpret_cast<const KBDLLHOOKSTRUCT *>(data);
+  const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
   g_log->events.emplace_back(static_cast<UINT>(message), event->vkCode);
   g_log->hotKeyDownAtEvent.push_back((GetAsyncKeyState(event->vkCode) & KEY_DOWN_BIT) != 0);
   if (g_log->swallowReturnDown && message == WM_KEYDOWN && event->vkCode == VK_RETURN)
@@ -42,7 +42,7 @@ struct EditLog {
   std::vector<std::pair<UINT, WPARAM>> keys;
   WNDPROC original = nullptr;
 };
-EditLog *g_edit = nullptr;
+EditLog* g_edit = nullptr;
 
 LRESULT RecordingEdit(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR)

@@ -6,11 +6,11 @@ namespace {
 
 class ListBoxTest : public DeviceTest {
 protected:
-  HWND MakeList(DWORD style, std::initializer_list<const char16_t *> items) {
+  HWND MakeList(DWORD style, std::initializer_list<const char16_t*> items) {
     OpenApplication(u"");
     HWND list = CreateWindowExW(0, u"listbox", nullptr, WS_CHILD | WS_VISIBLE | style, 5, 14, 124, 12, app_,
                                 reinterpret_cast<HMENU>(1004), nullptr, nullptr);
-    for (const char16_t *item : items)
+    for (const char16_t* item : items)
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     return list;
   }

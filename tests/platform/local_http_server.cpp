@@ -12,7 +12,7 @@ namespace verbalyn::testing {
 
 namespace {
 
-const char *Reason(int status) {
+const char* Reason(int status) {
   switch (status) {
   case 200:
     return "OK";
@@ -26,7 +26,7 @@ const char *Reason(int status) {
 }
 
 // False when the client went away.
-[[nodiscard]] bool SendAll(int client, const char *data, std::size_t size) {
+[[nodiscard]] bool SendAll(int client, const char* data, std::size_t size) {
   std::size_t sent = 0;
   while (sent < size) {
     const ssize_t n = ::send(client, data + sent, std::min<std::size_t>(size - sent, 65536), MSG_NOSIGNAL);
@@ -44,11 +44,11 @@ LocalHttpServer::LocalHttpServer() {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener_, 8) != 0 || ::pipe(wake_) != 0)
     throw std::runtime_error("the test server cannot listen");
   socklen_t length = sizeof address;
-  ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
   thread_ = std::thread([this] { Loop(); });
 }
@@ -63,32 +63,35 @@ LocalHttpServer::~LocalHttpServer() {
   ::close(wake_[1]);
 }
 
-std::string LocalHttpServer::Url(const std::string &path) const {
+std::string LocalHttpServer::Url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-void LocalHttpServer::Serve(const std::string &target, std::string body) { ServeStatus(target, 200, std::move(body)); }
+void LocalHttpServer::Serve(const std::string& target, std::string body) {
+  ServeStatus(target, 200, std::move(body));
+}
 
-void LocalHttpServer::ServeStatus(const std::string &target, int status, std::string body) {
+void LocalHttpServer::ServeStatus(const std::string& target, int status, std::string body) {
   std::lock_guard guard(mutex_);
-  Answer &answer = answers_[target];
+  Answer& answer = answers_[target];
   answer.status = status;
   answer.declaredLength = body.size();
   answer.body = std::move(body);
 }
 
-void LocalHttpServer::ServeBrokenOff(const std::string &target, std::string body, std::size_t declaredLength) {
+void LocalHttpServer::ServeBrokenOff(const std::string& target, std::string body,
+                                     std::size_t declaredLength) {
   ServeStatus(target, 200, std::move(body));
   std::lock_guard guard(mutex_);
   answers_[target].declaredLength = declaredLength;
 }
 
-void LocalHttpServer::HoldBeforeHead(const std::string &target) {
+void LocalHttpServer::HoldBeforeHead(const std::string& target) {
   std::lock_guard guard(mutex_);
   answers_[target].holdBeforeHead = true;
 }
 
-void LocalHttpServer::HoldAfter(const std::string &target, std::size_t bodyBytes) {
+void LocalHttpServer::HoldAfter(const std::string& target, std::size_t bodyBytes) {
   std::lock_guard guard(mutex_);
   answers_[target].holdAfter = bodyBytes;
 }
@@ -131,9 +134,9 @@ int LocalHttpServer::RefusingPort() {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(fd); // bound, never listened on, closed: the port refuses
   return ntohs(address.sin_port);
 }

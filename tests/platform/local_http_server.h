@@ -18,21 +18,21 @@ class LocalHttpServer {
 public:
   LocalHttpServer();
   ~LocalHttpServer();
-  LocalHttpServer(const LocalHttpServer &) = delete;
-  LocalHttpServer &operator=(const LocalHttpServer &) = delete;
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
   int Port() const { return port_; }
-  std::string Url(const std::string &path) const;
+  std::string Url(const std::string& path) const;
   // `target` is the request's target as it arrives: a path, or a whole URL through a proxy. A
   // target nobody served answers 404.
-  void Serve(const std::string &target, std::string body);
-  void ServeStatus(const std::string &target, int status, std::string body);
+  void Serve(const std::string& target, std::string body);
+  void ServeStatus(const std::string& target, int status, std::string body);
   // Declares `declaredLength` bytes, sends `body` (shorter) and closes: a transfer that breaks off.
-  void ServeBrokenOff(const std::string &target, std::string body, std::size_t declaredLength);
+  void ServeBrokenOff(const std::string& target, std::string body, std::size_t declaredLength);
   // The served answer of `target` waits at the latch before its head, or after `bodyBytes` of its
   // body, until Release. The latch opens once and stays open.
-  void HoldBeforeHead(const std::string &target);
-  void HoldAfter(const std::string &target, std::size_t bodyBytes);
+  void HoldBeforeHead(const std::string& target);
+  void HoldAfter(const std::string& target, std::size_t bodyBytes);
   // Blocks until an answer waits at the latch.
   void WaitUntilHeld();
   void Release();

@@ -26,13 +26,13 @@ protected:
 
 TEST_F(MenuTest, KeysMoveThroughEnabledItemsAndActionChooses) {
   HMENU menu = Suggestions();
-  Operator().WhenMenu([](const device::ModalElement &) {
+  Operator().WhenMenu([](const device::ModalElement&) {
     device::PressKey(VK_DOWN); // from "world" (the first enabled item) to "would"
     device::PressKey(VK_RETURN);
   });
   EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, edit_, nullptr), IDM_FIRST_SUGGESTION + 1);
   EXPECT_EQ(GetFocus(), edit_);
-  Operator().WhenMenu([](const device::ModalElement &) {
+  Operator().WhenMenu([](const device::ModalElement&) {
     device::PressKey(VK_UP); // up from the first wraps to the last
     device::PressKey(VK_RETURN);
   });
@@ -52,7 +52,7 @@ TEST_F(MenuTest, KeysMoveThroughEnabledItemsAndActionChooses) {
 
 TEST_F(MenuTest, DismissedMenuAnswersZero) {
   HMENU menu = Suggestions();
-  Operator().WhenMenu([](const device::ModalElement &) { device::DismissMenu(); });
+  Operator().WhenMenu([](const device::ModalElement&) { device::DismissMenu(); });
   EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, edit_, nullptr), 0);
   DestroyMenu(menu);
 }
@@ -65,10 +65,10 @@ TEST_F(MenuTest, MenuAvoidsItsExclusionRectangle) {
   // A word near the top: the menu goes below it. A word near the bottom: above it.
   const Case cases[] = {
       {{40, 20, 80, 40}, 40, 40}, {{40, 290, 80, 310}, 40, 310}, {{0, 100, 240, 120}, 0, 120}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     HMENU menu = Suggestions();
     RECT placed{};
-    Operator().WhenMenu([&](const device::ModalElement &e) {
+    Operator().WhenMenu([&](const device::ModalElement& e) {
       placed = device::MenuRect(e.window);
       device::DismissMenu();
     });
@@ -96,7 +96,7 @@ TEST_F(MenuTest, WithoutReturnCommandTheChoiceIsPostedToTheOwner) {
 
 TEST_F(MenuTest, MessageBoxAnswersWhatTheOperatorChose) {
   std::string dump;
-  Operator().WhenMessageBox(u"Replace anyway?", [&](const device::ModalElement &e) {
+  Operator().WhenMessageBox(u"Replace anyway?", [&](const device::ModalElement& e) {
     dump = device::DumpWindowTree(e.window);
     EXPECT_EQ(e.flags, MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND | MB_TOPMOST);
     device::AnswerMessageBox(e, IDNO);
@@ -109,11 +109,11 @@ TEST_F(MenuTest, MessageBoxAnswersWhatTheOperatorChose) {
                   "  Static id=6 \"Yes\"\n"
                   "  Static id=7 \"No\"\n");
   Operator().WhenMessageBox(u"completed",
-                            [](const device::ModalElement &e) { device::AnswerMessageBox(e, IDOK); });
+                            [](const device::ModalElement& e) { device::AnswerMessageBox(e, IDOK); });
   EXPECT_EQ(MessageBoxW(app_, u"Spell Checker completed checking the document.", u"", MB_ICONINFORMATION),
             IDOK);
   Operator().WhenMessageBox(u"beginning",
-                            [](const device::ModalElement &e) { device::AnswerMessageBox(e, IDYES); });
+                            [](const device::ModalElement& e) { device::AnswerMessageBox(e, IDYES); });
   EXPECT_EQ(MessageBoxW(app_, u"Do you want to check the beginning of the document?", u"", MB_YESNO), IDYES);
   EXPECT_EQ(GetFocus(), edit_);
   EXPECT_EQ(GetForegroundWindow(), app_);

@@ -13,12 +13,12 @@ namespace {
 class NetworkTest : public DeviceTest {
 protected:
   void SetUp() override {
-    for (const char *name :
+    for (const char* name :
          {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"})
       ::unsetenv(name);
   }
-  static std::u16string Wide(const std::string &text) { return Utf16(text); }
-  HRESULT Connect(const std::string &url, HANDLE &connection) {
+  static std::u16string Wide(const std::string& text) { return Utf16(text); }
+  HRESULT Connect(const std::string& url, HANDLE& connection) {
     GUID destination{};
     DWORD index = 0;
     const std::u16string wide = Wide(url);
@@ -46,7 +46,7 @@ TEST_F(NetworkTest, TransferInReadsOf2048BytesWithTheUserAgent) {
   ASSERT_EQ(Connect(server_.Url("/"), connection), S_OK);
   PROXY_CONFIG proxy{};
   EXPECT_EQ(ConnMgrProviderMessage(connection, &IID_ConnPrv_IProxyExtension, nullptr, 0, 0,
-                                   reinterpret_cast<BYTE *>(&proxy), sizeof proxy),
+                                   reinterpret_cast<BYTE*>(&proxy), sizeof proxy),
             E_NOINTERFACE);
   HINTERNET internet = InternetOpenW(u"QUORVANE: 4.1081", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   ASSERT_NE(internet, nullptr);
@@ -170,7 +170,7 @@ TEST_F(NetworkTest, ProxyFromTheEnvironmentIsReportedAndHonoured) {
   ASSERT_EQ(Connect(server_.Url("/"), connection), S_OK);
   PROXY_CONFIG proxy{};
   ASSERT_EQ(ConnMgrProviderMessage(connection, &IID_ConnPrv_IProxyExtension, nullptr, 0, 0,
-                                   reinterpret_cast<BYTE *>(&proxy), sizeof proxy),
+                                   reinterpret_cast<BYTE*>(&proxy), sizeof proxy),
             S_OK);
   EXPECT_EQ(std::u16string(proxy.szProxyServer), Wide(proxyAddress));
   HINTERNET internet = InternetOpenW(u"agent", INTERNET_OPEN_TYPE_PROXY, proxy.szProxyServer, nullptr, 0);
@@ -186,7 +186,7 @@ TEST_F(NetworkTest, ProxyFromTheEnvironmentIsReportedAndHonoured) {
   InternetCloseHandle(internet);
   ::setenv("no_proxy", "127.0.0.1", 1);
   EXPECT_EQ(ConnMgrProviderMessage(connection, &IID_ConnPrv_IProxyExtension, nullptr, 0, 0,
-                                   reinterpret_cast<BYTE *>(&proxy), sizeof proxy),
+                                   reinterpret_cast<BYTE*>(&proxy), sizeof proxy),
             E_NOINTERFACE);
   ::unsetenv("http_proxy");
   ::unsetenv("no_proxy");

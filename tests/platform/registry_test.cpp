@@ -19,7 +19,7 @@ protected:
     options.dataDirectory = DataDirectory().path();
     device::Device::Install(std::make_unique<device::Device>(std::move(options)));
   }
-  static HKEY Create(HKEY root, const char16_t *path) {
+  static HKEY Create(HKEY root, const char16_t* path) {
     HKEY key = nullptr;
     DWORD disposition = 0;
     EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
@@ -27,25 +27,25 @@ protected:
               ERROR_SUCCESS);
     return key;
   }
-  static void SetText(HKEY key, const char16_t *name, std::u16string_view text) {
-    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(text.data()),
+  static void SetText(HKEY key, const char16_t* name, std::u16string_view text) {
+    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
                              static_cast<DWORD>((text.size() + 1) * 2)),
               ERROR_SUCCESS);
   }
-  static void SetDword(HKEY key, const char16_t *name, DWORD value) {
-    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), 4),
+  static void SetDword(HKEY key, const char16_t* name, DWORD value) {
+    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
               ERROR_SUCCESS);
   }
-  static std::u16string GetText(HKEY key, const char16_t *name) {
+  static std::u16string GetText(HKEY key, const char16_t* name) {
     WCHAR buffer[260] = {};
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
       return u"<missing>";
     EXPECT_EQ(type, REG_SZ);
     return buffer;
   }
-  std::string File(const char *name) const { return DataDirectory().Read(std::string("registry/") + name); }
+  std::string File(const char* name) const { return DataDirectory().Read(std::string("registry/") + name); }
 };
 
 TEST_F(RegistryTest, ValuesAndSubkeysSurviveANewDevice) {
@@ -72,7 +72,7 @@ TEST_F(RegistryTest, ValuesAndSubkeysSurviveANewDevice) {
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Quorvane\\Verbalyn", 0, KEY_READ, &key),
             ERROR_SUCCESS);
   DWORD hotKey = 0, size = 4;
-  EXPECT_EQ(RegQueryValueExW(key, u"HotKey", nullptr, nullptr, reinterpret_cast<BYTE *>(&hotKey), &size),
+  EXPECT_EQ(RegQueryValueExW(key, u"HotKey", nullptr, nullptr, reinterpret_cast<BYTE*>(&hotKey), &size),
             ERROR_SUCCESS);
   EXPECT_EQ(hotKey, 117u);
   RegCloseKey(key);
@@ -87,7 +87,7 @@ TEST_F(RegistryTest, ValuesAndSubkeysSurviveANewDevice) {
 
 TEST_F(RegistryTest, EnumerationOrderAndInfoLengths) {
   HKEY languages = Create(HKEY_CURRENT_USER, u"Software\\Quorvane\\Verbalyn\\Settings\\Languages");
-  for (const char16_t *name : {u"french", u"English", u"German (Swiss)"})
+  for (const char16_t* name : {u"french", u"English", u"German (Swiss)"})
     RegCloseKey(Create(languages, name));
   DWORD count = 0, longest = 0;
   ASSERT_EQ(RegQueryInfoKeyW(languages, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr,
@@ -119,13 +119,13 @@ TEST_F(RegistryTest, ShortBufferIsLeftAloneAndTheSizeReported) {
   WCHAR buffer[30];
   std::fill(std::begin(buffer), std::end(buffer), u'x');
   DWORD size = sizeof buffer;
-  EXPECT_EQ(RegQueryValueExW(key, u"Language", nullptr, nullptr, reinterpret_cast<BYTE *>(buffer), &size),
+  EXPECT_EQ(RegQueryValueExW(key, u"Language", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
             ERROR_MORE_DATA);
   EXPECT_EQ(size, 82u);
   EXPECT_EQ(buffer[0], u'x');
   DWORD value = 7;
   size = 4;
-  EXPECT_EQ(RegQueryValueExW(key, u"Absent", nullptr, nullptr, reinterpret_cast<BYTE *>(&value), &size),
+  EXPECT_EQ(RegQueryValueExW(key, u"Absent", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
             ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(value, 7u);
 }
@@ -134,7 +134,7 @@ TEST_F(RegistryTest, WriteFaultFailsTheChosenValuesOnly) {
   HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Quorvane\\Verbalyn\\Settings");
   device::SetRegistryWriteFault([](std::u16string_view name) { return name == u"IgnoreCaps"; });
   DWORD one = 1;
-  EXPECT_EQ(RegSetValueExW(key, u"IgnoreCaps", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&one), 4),
+  EXPECT_EQ(RegSetValueExW(key, u"IgnoreCaps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
             ERROR_WRITE_FAULT);
   SetDword(key, u"CheckAll", 1);
   device::SetRegistryWriteFault({});
@@ -160,18 +160,18 @@ TEST_F(RegistryTest, TwoWritersOfOneFileKeepEachOthersKeys) {
   const std::string path = DataDirectory().File("shared.reg");
   device::RegistryStore first(path, u"HKEY_CURRENT_USER");
   device::RegistryStore second(path, u"HKEY_CURRENT_USER");
-  first.Read([](const device::RegistryKey &) {});
-  second.Read([](const device::RegistryKey &) {});
-  ASSERT_TRUE(first.Change([](device::RegistryKey &root) {
+  first.Read([](const device::RegistryKey&) {});
+  second.Read([](const device::RegistryKey&) {});
+  ASSERT_TRUE(first.Change([](device::RegistryKey& root) {
     root.ChildOrNew(u"One");
     return true;
   }));
-  ASSERT_TRUE(second.Change([](device::RegistryKey &root) {
+  ASSERT_TRUE(second.Change([](device::RegistryKey& root) {
     root.ChildOrNew(u"Two");
     return true;
   }));
   bool both = false;
-  first.Read([&](const device::RegistryKey &root) { both = root.Child(u"One") && root.Child(u"Two"); });
+  first.Read([&](const device::RegistryKey& root) { both = root.Child(u"One") && root.Child(u"Two"); });
   EXPECT_TRUE(both);
 }
 
@@ -208,7 +208,7 @@ TEST(RegistryText, FormsOfValuesRoundTrip) {
   device::RegistryParseError error;
   auto tree = device::ParseRegistryText(text, u"HKEY_CURRENT_USER", error);
   ASSERT_TRUE(tree) << error.line << ": " << error.reason;
-  device::RegistryKey *b = tree->Child(u"a")->Child(u"b");
+  device::RegistryKey* b = tree->Child(u"a")->Child(u"b");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->values.size(), 5u);
   EXPECT_EQ(b->Value(u"bytes")->data, (std::vector<BYTE>{1, 2, 3}));
@@ -222,7 +222,7 @@ TEST(RegistryText, FormsOfValuesRoundTrip) {
 }
 
 TEST(RegistryText, DamagedFormsAreRefused) {
-  const char *damaged[] = {
+  const char* damaged[] = {
       "no header\n",
       "Windows Registry Editor Version 5.00\n\"Value\"=\"outside a key\"\n",
       "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Other]\n",
@@ -236,7 +236,7 @@ TEST(RegistryText, DamagedFormsAreRefused) {
       "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"N\"=\"\xff\"\n",
       "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\nnonsense\n",
   };
-  for (const char *text : damaged) {
+  for (const char* text : damaged) {
     device::RegistryParseError error;
     EXPECT_EQ(device::ParseRegistryText(text, u"HKEY_CURRENT_USER", error), nullptr) << text;
     EXPECT_GT(error.line, 0) << text;

@@ -173,8 +173,8 @@ TEST_F(ScreenTest, AListShowsWholeRowsOnlyUnlessToldOtherwise) {
   // A row is 12 pixels high: a list 20 pixels high holds one whole row and part of another.
   HWND back = Make(u"GrayWindow", {0, 0, 240, 320});
   for (DWORD style : {DWORD{0}, LBS_NOINTEGRALHEIGHT}) {
-    HWND list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, back, nullptr,
-                                nullptr, nullptr);
+    HWND list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, back,
+                                nullptr, nullptr, nullptr);
     for (const char16_t* item : {u"WWWW", u"WWWW"})
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     Pump();

@@ -15,7 +15,7 @@ namespace {
 
 class ScreenshotTest : public DeviceTest {};
 
-std::uint32_t BigEndian(const std::uint8_t *bytes) {
+std::uint32_t BigEndian(const std::uint8_t* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
          bytes[3];
 }
@@ -27,7 +27,7 @@ struct Image {
 };
 
 // Walks the chunks, checking each one's CRC, and inflates the image data.
-Image Decode(const std::vector<std::uint8_t> &png) {
+Image Decode(const std::vector<std::uint8_t>& png) {
   const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Image image;
   EXPECT_GE(png.size(), sizeof signature);
@@ -43,8 +43,8 @@ Image Decode(const std::vector<std::uint8_t> &png) {
       ADD_FAILURE() << "chunk runs past the end";
       return image;
     }
-    const std::uint8_t *type = &png[at + 4];
-    const std::uint8_t *data = type + 4;
+    const std::uint8_t* type = &png[at + 4];
+    const std::uint8_t* data = type + 4;
     EXPECT_EQ(BigEndian(data + length), crc32(0, type, 4 + length)) << "CRC of chunk " << types.size();
     types.emplace_back(type, type + 4);
     if (types.back() == "IHDR" && length == 13) {

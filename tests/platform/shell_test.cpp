@@ -96,7 +96,7 @@ TEST_F(ShellTest, ProcessGetsTheCommandLineAsItsArguments) {
 
 TEST_F(ShellTest, OpeningAFileGoesToTheDevicesOpener) {
   std::u16string opened;
-  device::SetFileOpener([&](const std::u16string &path) {
+  device::SetFileOpener([&](const std::u16string& path) {
     opened = path;
     return true;
   });

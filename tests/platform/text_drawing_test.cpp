@@ -15,11 +15,11 @@ protected:
   void SetUp() override { dc_ = GetDC(nullptr); }
   void TearDown() override { ReleaseDC(nullptr, dc_); }
 
-  static COLORREF Pixel(const std::vector<COLORREF> &screen, int x, int y) {
+  static COLORREF Pixel(const std::vector<COLORREF>& screen, int x, int y) {
     return screen[static_cast<std::size_t>(y * device::kScreenWidth + x)];
   }
   // Pixels of `colour` in [left, right) x [top, bottom).
-  static int Count(const std::vector<COLORREF> &screen, RECT area, COLORREF colour) {
+  static int Count(const std::vector<COLORREF>& screen, RECT area, COLORREF colour) {
     int count = 0;
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x)
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(TextDrawingTest, EachCharacterInksItsOwnCellAndNothingElse) {
   struct Case {
-    const char *name;
+    const char* name;
     int mode;
     COLORREF text;
     COLORREF background;
@@ -61,7 +61,7 @@ TEST_F(TextDrawingTest, EachCharacterInksItsOwnCellAndNothingElse) {
   const std::u16string text = u"Ag 7,\u00C9\u4E2D\u0001";
   const std::size_t space = text.find(u' ');
   const RECT rect{30, 40, 200, 80};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PaintScreen();
     SelectObject(dc_, Font(c.weight));

@@ -13,11 +13,24 @@ TEST(LanguageTagFor, NamesAndTags) {
     const char* name;
     const char* tag;
   } cases[] = {
-      {"english", "en_US"},     {"English", "en_US"},    {"british", "en_GB"}, {"French", "fr_FR"},
-      {"Deutsch", "de_DE"},     {"Español", "es_ES"},    {"FRANÇAIS", "fr_FR"}, {"Íslenska", "is_IS"},
-      {"fr_FR", "fr_FR"},       {"en-gb", "en_GB"},      {"DE", "de"},         {"ast_es", "ast_ES"},
-      {"notes", ""},            {"fr_FRA", ""},          {"f", ""},            {"", ""},
-      {"en_US.UTF-8", ""},      {"de_DE@euro", ""},
+      {"english", "en_US"},
+      {"English", "en_US"},
+      {"british", "en_GB"},
+      {"French", "fr_FR"},
+      {"Deutsch", "de_DE"},
+      {"Español", "es_ES"},
+      {"FRANÇAIS", "fr_FR"},
+      {"Íslenska", "is_IS"},
+      {"fr_FR", "fr_FR"},
+      {"en-gb", "en_GB"},
+      {"DE", "de"},
+      {"ast_es", "ast_ES"},
+      {"notes", ""},
+      {"fr_FRA", ""},
+      {"f", ""},
+      {"", ""},
+      {"en_US.UTF-8", ""},
+      {"de_DE@euro", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LanguageTagFor(c.name), c.tag) << c.name;

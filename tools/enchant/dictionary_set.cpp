@@ -1,7 +1,6 @@
 // Finding the set-up's dictionaries and their tags.
 #include "tools/enchant/dictionary_set.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -57,7 +56,8 @@ std::vector<OfferedLanguage> FindOfferedLanguages(const std::string& dictionaryD
                                    [&](const OfferedLanguage& language) { return language.tag == tag; });
     if (tag.empty() || taken)
       continue;
-    languages.push_back({std::move(tag), dictionaryDirectory + "/" + stem + ".vld", dataDirectory + "/" + stem + ".udr"});
+    languages.push_back(
+        {std::move(tag), dictionaryDirectory + "/" + stem + ".vld", dataDirectory + "/" + stem + ".udr"});
   }
   std::sort(languages.begin(), languages.end(),
             [](const OfferedLanguage& a, const OfferedLanguage& b) { return a.tag < b.tag; });
@@ -67,8 +67,9 @@ std::vector<OfferedLanguage> FindOfferedLanguages(const std::string& dictionaryD
 std::vector<OfferedLanguage> MergeLanguages(std::vector<OfferedLanguage> found,
                                             const std::vector<OfferedLanguage>& catalogue) {
   for (const OfferedLanguage& language : catalogue) {
-    const bool taken = std::any_of(found.begin(), found.end(),
-                                   [&](const OfferedLanguage& offered) { return offered.tag == language.tag; });
+    const bool taken = std::any_of(found.begin(), found.end(), [&](const OfferedLanguage& offered) {
+      return offered.tag == language.tag;
+    });
     if (!taken)
       found.push_back(language);
   }

@@ -29,8 +29,8 @@ std::vector<OfferedLanguage> FindOfferedLanguages(const std::string& dictionaryD
 
 // The languages of the spelling settings' catalogue (the phone program's and `verbalyn
 // languages`'), each under the tag its display name gives, with the dictionaries the settings
-// name; languages whose name gives no tag, or whose main dictionary is missing, are left out. `programPath` is the `verbalyn` program
-// the settings take their folder from.
+// name; languages whose name gives no tag, or whose main dictionary is missing, are left out. `programPath`
+// is the `verbalyn` program the settings take their folder from.
 std::vector<OfferedLanguage> CatalogueLanguages(const std::string& programPath);
 
 // The set-up's dictionaries (`found`) first, then the catalogue's languages whose tags they do

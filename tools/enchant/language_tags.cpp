@@ -13,16 +13,16 @@ struct NamedLanguage {
 };
 
 constexpr NamedLanguage kLanguages[] = {
-    {"english", "en_US"},    {"american", "en_US"},   {"british", "en_GB"},     {"french", "fr_FR"},
-    {"français", "fr_FR"},   {"francais", "fr_FR"},   {"german", "de_DE"},      {"deutsch", "de_DE"},
-    {"spanish", "es_ES"},    {"español", "es_ES"},    {"espanol", "es_ES"},     {"italian", "it_IT"},
-    {"italiano", "it_IT"},   {"portuguese", "pt_PT"}, {"português", "pt_PT"},   {"portugues", "pt_PT"},
-    {"brazilian", "pt_BR"},  {"dutch", "nl_NL"},      {"nederlands", "nl_NL"},  {"danish", "da_DK"},
-    {"dansk", "da_DK"},      {"swedish", "sv_SE"},    {"svenska", "sv_SE"},     {"norwegian", "nb_NO"},
-    {"norsk", "nb_NO"},      {"finnish", "fi_FI"},    {"suomi", "fi_FI"},       {"icelandic", "is_IS"},
-    {"íslenska", "is_IS"},   {"catalan", "ca_ES"},    {"català", "ca_ES"},      {"basque", "eu_ES"},
-    {"euskara", "eu_ES"},    {"galician", "gl_ES"},   {"galego", "gl_ES"},      {"irish", "ga_IE"},
-    {"gaeilge", "ga_IE"},    {"afrikaans", "af_ZA"},  {"albanian", "sq_AL"},    {"faroese", "fo_FO"},
+    {"english", "en_US"},   {"american", "en_US"},   {"british", "en_GB"},    {"french", "fr_FR"},
+    {"français", "fr_FR"},  {"francais", "fr_FR"},   {"german", "de_DE"},     {"deutsch", "de_DE"},
+    {"spanish", "es_ES"},   {"español", "es_ES"},    {"espanol", "es_ES"},    {"italian", "it_IT"},
+    {"italiano", "it_IT"},  {"portuguese", "pt_PT"}, {"português", "pt_PT"},  {"portugues", "pt_PT"},
+    {"brazilian", "pt_BR"}, {"dutch", "nl_NL"},      {"nederlands", "nl_NL"}, {"danish", "da_DK"},
+    {"dansk", "da_DK"},     {"swedish", "sv_SE"},    {"svenska", "sv_SE"},    {"norwegian", "nb_NO"},
+    {"norsk", "nb_NO"},     {"finnish", "fi_FI"},    {"suomi", "fi_FI"},      {"icelandic", "is_IS"},
+    {"íslenska", "is_IS"},  {"catalan", "ca_ES"},    {"català", "ca_ES"},     {"basque", "eu_ES"},
+    {"euskara", "eu_ES"},   {"galician", "gl_ES"},   {"galego", "gl_ES"},     {"irish", "ga_IE"},
+    {"gaeilge", "ga_IE"},   {"afrikaans", "af_ZA"},  {"albanian", "sq_AL"},   {"faroese", "fo_FO"},
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

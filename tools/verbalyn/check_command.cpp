@@ -16,8 +16,8 @@
 #include "tools/verbalyn/check_options.h"
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/settings_defaults.h"
-#include "tools/verbalyn/terminal_operator.h"
 #include "tools/verbalyn/standard_streams.h"
+#include "tools/verbalyn/terminal_operator.h"
 
 namespace verbalyn::tools {
 
@@ -155,7 +155,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   }
   if (text.size() > kLongestText) {
     StandardError() << "verbalyn: " << path << " is longer than the " << kLongestText
-              << " characters a check handles\n";
+                    << " characters a check handles\n";
     return 2;
   }
 

@@ -10,7 +10,8 @@ namespace {
 
 // ispell flags that editors pass and that change nothing here.
 bool IsIgnoredIspellFlag(const std::string& arg) {
-  static const char* const kFlags[] = {"-m", "-B", "-C", "-S", "-P", "-t", "-n", "-h", "-H", "-o", "-x", "-V", "-s"};
+  static const char* const kFlags[] = {"-m", "-B", "-C", "-S", "-P", "-t", "-n",
+                                       "-h", "-H", "-o", "-x", "-V", "-s"};
   for (const char* flag : kFlags) {
     if (arg == flag)
       return true;
@@ -35,8 +36,8 @@ std::string ProgramDirectory() {
   return error ? std::string(".") : self.parent_path().string();
 }
 
-bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults, CheckOptions& options,
-                       std::string& error) {
+bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults,
+                       CheckOptions& options, std::string& error) {
   options.speller.ignoreCaps = defaults.ignoreCaps;
   options.speller.ignoreNumbers = defaults.ignoreNumbers;
   options.speller.ignoreAddresses = defaults.ignoreAddresses;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/verbalyn/speller.h"
 #include "tools/verbalyn/engine_text.h"
 #include "tools/verbalyn/settings_defaults.h"
+#include "tools/verbalyn/speller.h"
 
 namespace verbalyn::tools {
 

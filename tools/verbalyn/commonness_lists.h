@@ -31,7 +31,8 @@ public:
   [[nodiscard]] bool LevelsOf(const MainDictionary& dictionary, std::vector<std::uint8_t>& levels) const;
 
 private:
-  static void Keep(std::unordered_map<std::string, std::uint8_t>& into, const std::string& word, unsigned level);
+  static void Keep(std::unordered_map<std::string, std::uint8_t>& into, const std::string& word,
+                   unsigned level);
 
   std::unordered_map<std::string, std::uint8_t> exact_;
   std::unordered_map<std::string, std::uint8_t> folded_; // keyed by the lower-case form

@@ -18,8 +18,8 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 
 } // namespace
 
-CommonnessFileState ReadCommonnessFileState(const MainDictionary& dictionary, const std::string& dictionaryPath,
-                                            std::uint32_t wordCount) {
+CommonnessFileState ReadCommonnessFileState(const MainDictionary& dictionary,
+                                            const std::string& dictionaryPath, std::uint32_t wordCount) {
   CommonnessFileState state;
   CommonnessTable table;
   state.status = table.Load(support::Utf8ToUtf16(dictionaryPath, support::Malformed::Replace)->c_str(),

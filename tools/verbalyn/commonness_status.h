@@ -17,8 +17,8 @@ struct CommonnessFileState {
 };
 
 // Reads the side file beside `dictionary` (loaded from `dictionaryPath`, `wordCount` words).
-CommonnessFileState ReadCommonnessFileState(const MainDictionary& dictionary, const std::string& dictionaryPath,
-                                            std::uint32_t wordCount);
+CommonnessFileState ReadCommonnessFileState(const MainDictionary& dictionary,
+                                            const std::string& dictionaryPath, std::uint32_t wordCount);
 
 // A few words for the state: "belongs to the dictionary", "missing", ...
 const char* DescribeCommonnessStatus(CommonnessTable::Status status);

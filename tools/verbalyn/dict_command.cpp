@@ -15,9 +15,9 @@
 #include "tools/verbalyn/commonness_lists.h"
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/dictionary_file.h"
+#include "tools/verbalyn/standard_streams.h"
 #include "tools/verbalyn/text_encoding.h"
 #include "tools/verbalyn/word_list_file.h"
-#include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
 
@@ -94,8 +94,8 @@ int Fail(const std::string& message) {
       std::string number;
       if (!value(number))
         return false;
-      const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(),
-                                             parsed.build.sequentialSkipBudget);
+      const auto [end, ec] =
+          std::from_chars(number.data(), number.data() + number.size(), parsed.build.sequentialSkipBudget);
       if (ec != std::errc() || end != number.data() + number.size()) {
         problem = "--sequential-budget takes a number";
         return false;
@@ -121,8 +121,9 @@ std::string ForOutput(const std::string& word, WordListEncoding encoding) {
     return false;
   }
   if (list.skippedCount > 0) {
-    StandardError() << "verbalyn: skipped " << list.skippedCount << " word" << (list.skippedCount == 1 ? "" : "s")
-              << " of '" << path << "' that ISO 8859-1 cannot hold or that are too long:";
+    StandardError() << "verbalyn: skipped " << list.skippedCount << " word"
+                    << (list.skippedCount == 1 ? "" : "s") << " of '" << path
+                    << "' that ISO 8859-1 cannot hold or that are too long:";
     for (const std::string& word : list.skipped)
       StandardError() << " \"" << word << "\"";
     StandardError() << (list.skippedCount > list.skipped.size() ? " ...\n" : "\n");
@@ -210,8 +211,10 @@ int Build(const Arguments& a) {
   if (const std::error_code failed = support::WriteFileAtomically(
           sidePath.c_str(), BuildCommonnessFile(result.image, levels), support::kOrdinaryFileMode))
     return Fail("cannot write '" + sidePath + "': " + failed.message());
-  const auto levelled = std::count_if(levels.begin(), levels.end(), [](std::uint8_t level) { return level != 0; });
-  StandardOutput() << sidePath << ": " << levelled << " of " << levels.size() << " words have a commonness level\n";
+  const auto levelled =
+      std::count_if(levels.begin(), levels.end(), [](std::uint8_t level) { return level != 0; });
+  StandardOutput() << sidePath << ": " << levelled << " of " << levels.size()
+                   << " words have a commonness level\n";
   return 0;
 }
 
@@ -261,8 +264,10 @@ int Verify(const Arguments& a) {
     return 1;
 
   std::vector<std::string> missing, extra, refused;
-  std::set_difference(list.words.begin(), list.words.end(), stored.begin(), stored.end(), std::back_inserter(missing));
-  std::set_difference(stored.begin(), stored.end(), list.words.begin(), list.words.end(), std::back_inserter(extra));
+  std::set_difference(list.words.begin(), list.words.end(), stored.begin(), stored.end(),
+                      std::back_inserter(missing));
+  std::set_difference(stored.begin(), stored.end(), list.words.begin(), list.words.end(),
+                      std::back_inserter(extra));
   for (const std::string& word : list.words) {
     if (dictionary->Lookup(reinterpret_cast<const unsigned char*>(word.c_str())) != 1)
       refused.push_back(word);
@@ -281,8 +286,8 @@ int Verify(const Arguments& a) {
     StandardOutput() << "not storable: " << list.skippedCount << "\n";
   if (!exact)
     return Fail("'" + a.positional[1] + "' does not hold exactly the words of '" + a.positional[2] + "'");
-  StandardOutput() << a.positional[1] << ": holds exactly the " << list.words.size() << " words of " << a.positional[2]
-            << "\n";
+  StandardOutput() << a.positional[1] << ": holds exactly the " << list.words.size() << " words of "
+                   << a.positional[2] << "\n";
   return 0;
 }
 
@@ -302,13 +307,14 @@ int Info(const Arguments& a) {
   std::printf("header          %zu bytes\n", stats.headerBytes);
   std::printf("letter sets     %zu bytes\n", stats.letterSetsBytes);
   std::printf("letter strings  %zu bytes\n", stats.letterStringsBytes);
-  std::printf("node area       %zu bytes (root %zu, child offsets %zu)\n", stats.nodeAreaBytes, stats.rootBytes,
-              stats.offsetBytes);
+  std::printf("node area       %zu bytes (root %zu, child offsets %zu)\n", stats.nodeAreaBytes,
+              stats.rootBytes, stats.offsetBytes);
   std::printf("nodes           %zu leaves, %zu short links, %zu long links, %zu inner\n", stats.leaves,
               stats.shortLinks, stats.longLinks, stats.innerNodes);
   std::printf("inner nodes     %zu with chunk, %zu with final letters, %zu with children (%zu sequential)\n",
               stats.withChunk, stats.withFinals, stats.withChildren, stats.sequential);
-  std::printf("words           %zu (%.2f bytes a word)\n", words, words ? double(total) / double(words) : 0.0);
+  std::printf("words           %zu (%.2f bytes a word)\n", words,
+              words ? double(total) / double(words) : 0.0);
   const std::string sidePath = CommonnessFilePath(std::string_view(a.positional[1]));
   const CommonnessFileState side =
       ReadCommonnessFileState(*dictionary, a.positional[1], static_cast<std::uint32_t>(words));

@@ -87,7 +87,8 @@ void EngineTextDecoder::Decode(std::string_view bytes, std::string& out) {
     }
     // A valid character beyond U+00FF is one separator; a broken sequence is one per byte.
     std::size_t valid = 1;
-    while (valid < length && i + valid < bytes.size() && (static_cast<unsigned char>(bytes[i + valid]) & 0xC0) == 0x80)
+    while (valid < length && i + valid < bytes.size() &&
+           (static_cast<unsigned char>(bytes[i + valid]) & 0xC0) == 0x80)
       ++valid;
     out.push_back(' ');
     i += valid == length && support::IsValidUtf8(bytes.substr(i, length)) ? length : 1;

@@ -62,7 +62,8 @@ int Check(Mode mode, const std::vector<std::string>& args) {
   case Mode::Suggest:
     return verbalyn::tools::RunSuggest(options);
   case Mode::Pipe:
-    return verbalyn::tools::RunPipe(options, verbalyn::tools::StandardInput(), verbalyn::tools::StandardOutput());
+    return verbalyn::tools::RunPipe(options, verbalyn::tools::StandardInput(),
+                                    verbalyn::tools::StandardOutput());
   }
   return 2;
 }
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     const std::string device = verbalyn::tools::ProgramDirectory() + "/verbalyn-device";
     argv[1] = const_cast<char*>(device.c_str());
     execv(device.c_str(), argv + 1);
-    verbalyn::tools::StandardError() << "verbalyn: cannot start " << device << ": " << std::strerror(errno) << "\n";
+    verbalyn::tools::StandardError() << "verbalyn: cannot start " << device << ": " << std::strerror(errno)
+                                     << "\n";
     return 2;
   }
   if (command == "dict") {
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
   if (command == "languages") {
     args.erase(args.begin());
     verbalyn::SpellSettings settings;
-    return verbalyn::tools::RunLanguages(settings, args, verbalyn::tools::StandardOutput(), verbalyn::tools::StandardError());
+    return verbalyn::tools::RunLanguages(settings, args, verbalyn::tools::StandardOutput(),
+                                         verbalyn::tools::StandardError());
   }
   if (command == "list" || command == "suggest" || command == "pipe") {
     args.erase(args.begin());

@@ -9,8 +9,8 @@
 
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
-#include "tools/verbalyn/tokens.h"
 #include "tools/verbalyn/standard_streams.h"
+#include "tools/verbalyn/tokens.h"
 
 namespace verbalyn::tools {
 
@@ -27,7 +27,8 @@ std::string LowerAscii(std::string word) {
 } // namespace
 
 std::string IspellBanner() {
-  return std::string("@(#) International Ispell Version 3.1.20 (but really Verbalyn ") + VerbalynVersion() + ")";
+  return std::string("@(#) International Ispell Version 3.1.20 (but really Verbalyn ") + VerbalynVersion() +
+         ")";
 }
 
 int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {

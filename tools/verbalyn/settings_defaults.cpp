@@ -58,7 +58,8 @@ std::vector<CatalogueLanguage> CatalogueLanguages(SpellSettings& settings) {
   if (settings.languageCount == 0) {
     // No catalogue yet: checks use the default dictionaries under the current language's name.
     const CheckDefaults current = DefaultsFromSettings(settings);
-    languages.push_back({Utf8(settings.currentLanguage), current.dictionaryPath, current.userDictionaryPath, true});
+    languages.push_back(
+        {Utf8(settings.currentLanguage), current.dictionaryPath, current.userDictionaryPath, true});
     return languages;
   }
   for (int i = 0; i < settings.languageCount; ++i) {

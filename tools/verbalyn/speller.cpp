@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::size_t kMaxSuggestions = 6;
 
-const SC_CHAR16* Path16(const std::u16string& path) { return reinterpret_cast<const SC_CHAR16*>(path.c_str()); }
+const SC_CHAR16* Path16(const std::u16string& path) {
+  return reinterpret_cast<const SC_CHAR16*>(path.c_str());
+}
 
 // Tokens end at characters of the separator class: space and control characters, ( ) * + < = >
 // [ ] { } and the no-break space.
@@ -150,7 +152,8 @@ std::vector<std::string> Speller::Suggest(std::string_view word) {
 std::vector<std::string> Speller::SuggestRanked(const char* word) {
   std::vector<std::string> suggestions;
   char list[kMaxSuggestions * 256];
-  const int count = SC_SpellSuggestRanked(handle_, word, list, sizeof list, static_cast<int>(kMaxSuggestions));
+  const int count =
+      SC_SpellSuggestRanked(handle_, word, list, sizeof list, static_cast<int>(kMaxSuggestions));
   const char* next = list;
   for (int i = 0; i < count; ++i) {
     std::string suggestion(next);

@@ -9,8 +9,8 @@
 namespace verbalyn::tools {
 
 struct SpellerOptions {
-  std::string dictionaryPath;     // a main dictionary file
-  std::string userDictionaryPath; // empty: none
+  std::string dictionaryPath;        // a main dictionary file
+  std::string userDictionaryPath;    // empty: none
   bool openUserDictionaryNow = true; // false: bind it only when the first word is added
   bool ignoreCaps = true;
   bool ignoreNumbers = true;

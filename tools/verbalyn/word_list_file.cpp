@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kSkippedShown = 5;
 }
 
-bool ReadWordListFile(const std::string& path, WordListEncoding encoding, WordListFile& list, std::string& error) {
+bool ReadWordListFile(const std::string& path, WordListEncoding encoding, WordListFile& list,
+                      std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read word list '" + path + "': " + std::strerror(errno);

@@ -9,7 +9,7 @@ namespace verbalyn::tools {
 enum class WordListEncoding { Utf8, Latin1 };
 
 struct WordListFile {
-  std::vector<std::string> words; // ISO 8859-1, ascending in byte order, without duplicates
+  std::vector<std::string> words;   // ISO 8859-1, ascending in byte order, without duplicates
   std::vector<std::string> skipped; // lines that cannot be stored, as they were read
   std::size_t skippedCount = 0;
 };
