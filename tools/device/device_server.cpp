@@ -11,6 +11,7 @@
 #include "platform/operator.h"
 #include "platform/window_dump.h"
 #include "support/utf_codec.h"
+#include "tools/device/bounded_http_server.h"
 #include "tools/device/device_page.h"
 #include "tools/device/dictionary_catalogue.h"
 #include "tools/device/form_body.h"
@@ -25,10 +26,35 @@ namespace {
 constexpr auto kFramePatience = std::chrono::seconds(10);
 // What one /type request may type.
 constexpr std::size_t kLongestTyping = 1024;
+// The largest body a request may have.
+constexpr std::size_t kLargestBody = 64 * 1024;
+// The threads that serve connections, and how many of them may wait for a frame: the rest are
+// left for the keys, and for clients that send their requests slowly, each until its deadline.
+constexpr int kWorkers = 96;
+constexpr int kMostWaitingPolls = 32;
 
 void Refuse(httplib::Response& response, const std::string& why) {
   response.status = 400;
   response.set_content(why + "\n", "text/plain; charset=utf-8");
+}
+
+// Why the request's framing is in doubt, or empty when it is not: a request with two Host headers
+// could be judged by one and served by another, and a body whose length is not plainly given
+// would be read until the client gives up.
+std::string FramingDoubt(const httplib::Request& request) {
+  if (request.get_header_value_count("Host") != 1)
+    return "a request names one host";
+  if (request.has_header("Transfer-Encoding"))
+    return "a body must come with its Content-Length";
+  if (!request.has_header("Content-Length"))
+    return request.method == "POST" ? "a post must give its Content-Length" : "";
+  const std::string length = request.get_header_value("Content-Length");
+  if (request.get_header_value_count("Content-Length") != 1 || length.empty() || length.size() > 6 ||
+      length.find_first_not_of("0123456789") != std::string::npos)
+    return "the Content-Length must be one number";
+  if (std::stoul(length) > kLargestBody)
+    return "a body is at most " + std::to_string(kLargestBody) + " bytes";
+  return "";
 }
 
 // Whether `host` (a Host header, or an Origin's host part) is this server's own address.
@@ -111,21 +137,16 @@ void PostType(const httplib::Request& request, httplib::Response& response) {
 } // namespace
 
 DeviceServer::DeviceServer(NotesApplication& notes, FrameWatch& frames, const DictionaryCatalogue& catalogue)
-    : notes_(notes), frames_(frames), catalogue_(catalogue), server_(std::make_unique<httplib::Server>()) {
-  // A page holds one request open for the screen; the others come and go.
-  server_->new_task_queue = [] { return new httplib::ThreadPool(16); };
-  server_->set_keep_alive_timeout(2);
-  server_->set_payload_max_length(64 * 1024);
+    : notes_(notes), frames_(frames), catalogue_(catalogue),
+      server_(std::make_unique<BoundedHttpServer>(kWorkers, ConnectionLimits{})) {
+  server_->set_payload_max_length(kLargestBody);
   Route();
 }
 
 DeviceServer::~DeviceServer() { Stop(); }
 
 int DeviceServer::Bind(int port) {
-  if (port == 0)
-    port_ = std::max(0, server_->bind_to_any_port("127.0.0.1"));
-  else
-    port_ = server_->bind_to_port("127.0.0.1", port) ? port : 0;
+  port_ = server_->BindLoopback(port);
   return port_;
 }
 
@@ -146,9 +167,20 @@ void DeviceServer::Stop() {
 void DeviceServer::Route() {
   httplib::Server& server = *server_;
   server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    // Checked before any body is read; the body of a refused request is left unread, so its
+    // connection ends with the answer.
+    const std::string doubt = FramingDoubt(request);
+    if (!doubt.empty()) {
+      Refuse(response, doubt);
+      response.set_header("Connection", "close");
+      BoundedHttpServer::CloseAfterAnswer();
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (IsFromOwnPage(request, port_))
       return httplib::Server::HandlerResponse::Unhandled;
     response.status = 403;
+    response.set_header("Connection", "close");
+    BoundedHttpServer::CloseAfterAnswer();
     response.set_content("only the phone's own page, at 127.0.0.1, may ask\n", "text/plain; charset=utf-8");
     return httplib::Server::HandlerResponse::Handled;
   });
@@ -166,7 +198,15 @@ void DeviceServer::Route() {
         Refuse(response, "after takes a frame number");
         return;
       }
+      // A worker per waiting request, up to the bound; the page asks again after a 503.
+      if (++waitingPolls_ > kMostWaitingPolls) {
+        --waitingPolls_;
+        response.status = 503;
+        response.set_header("Retry-After", "1");
+        return;
+      }
       frame = frames_.After(seen, kFramePatience);
+      --waitingPolls_;
       if (frame.number == seen) {
         response.status = 204;
         response.set_header("X-Frame", std::to_string(frame.number));

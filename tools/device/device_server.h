@@ -3,20 +3,22 @@
 // POST "/key" (key=NAME&action=down|up|press) and POST "/type" (text=...) into the device's
 // input stream. For tests: "/text", the notes' text, and "/windows", the window tree. For the
 // program's dictionary download: "/install/verbalyn/dictionaries.txt" and the files it names.
-// A request it cannot take whole is answered 400 and changes nothing. Requests that name another
-// host, and posts from another site's page, are answered 403: a page elsewhere in the person's
-// browser, or a name rebound to 127.0.0.1, cannot type into the phone or read it.
+// A request it cannot take whole is answered 400 and changes nothing, and so is one whose framing
+// is in doubt (two Host headers, a Content-Length that is not one plain number, a post without
+// one, any Transfer-Encoding). Requests that name another host, and posts from another site's
+// page, are answered 403: a page elsewhere in the person's browser, or a name rebound to
+// 127.0.0.1, cannot type into the phone or read it. Under load it holds: a request must arrive
+// whole within a few seconds, and beyond a bound of waiting "/frame?after=N" requests a new one
+// is answered 503 at once, so that slow clients and pollers leave workers for the keys.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
-
 namespace verbalyn::tools {
 
+class BoundedHttpServer;
 class DictionaryCatalogue;
 class FrameWatch;
 class NotesApplication;
@@ -41,7 +43,8 @@ private:
   NotesApplication& notes_;
   FrameWatch& frames_;
   const DictionaryCatalogue& catalogue_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<BoundedHttpServer> server_;
+  std::atomic<int> waitingPolls_{0};
   std::thread thread_;
   int port_ = 0;
 };
