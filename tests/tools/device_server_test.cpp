@@ -1,8 +1,13 @@
 // The device server against a headless device with the notes application: keys and typing reach
 // the text, a request the page would never send is refused whole and changes nothing, the screen
-// comes as numbered RGBA frames, and the download folder serves the catalogue and its files.
+// comes as numbered RGBA frames, the download folder serves the catalogue and its files, and
+// slow clients and long polls leave typing answered.
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -12,6 +17,7 @@
 #include "tools/device/dictionary_catalogue.h"
 #include "tools/device/frame_watch.h"
 #include "tools/device/notes_app.h"
+#include "tools/device/server_load.h"
 
 namespace verbalyn::testing {
 namespace {
@@ -48,6 +54,27 @@ protected:
     EXPECT_EQ(answer->status, expectedStatus) << path;
     return answer->body;
   }
+  // Sends `request` as it stands on a connection of its own; what the server answers before it
+  // closes the connection, or before `patience` runs out.
+  std::string Exchange(const std::string& request, std::chrono::seconds patience = std::chrono::seconds(2)) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{static_cast<time_t>(patience.count()), 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    std::string answer;
+    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        send(sock, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (ssize_t got; (got = recv(sock, buffer, sizeof(buffer), 0)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(sock);
+    return answer;
+  }
+  std::string OwnHost() const { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
   static bool Held(BYTE vk) { return (GetAsyncKeyState(vk) & KEY_DOWN_BIT) != 0; }
 
   TempDir dictionaries_;
@@ -143,6 +170,48 @@ TEST_F(DeviceServerTest, OnlyTheOwnPageMayAsk) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->status, 403);
   EXPECT_EQ(Get("/text"), "xx");
+}
+
+// A request whose length or host is in doubt is answered at once (not when the client gives up),
+// and what it carries is not typed.
+TEST_F(DeviceServerTest, DoubtfulFramingIsRefusedAtOnce) {
+  const std::string post = "POST /type HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  const std::string requests[] = {
+      post + OwnHost() + "Content-Length: -1\r\n\r\ntext=x",
+      post + OwnHost() + "\r\ntext=x",
+      post + OwnHost() + "Content-Length: 6\r\nContent-Length: 6\r\n\r\ntext=x",
+      post + OwnHost() + "Content-Length: +6\r\n\r\ntext=x",
+      post + OwnHost() + "Content-Length: 99999999999999999999\r\n\r\ntext=x",
+      post + OwnHost() + "Content-Length: 70000\r\n\r\ntext=x",
+      post + OwnHost() + "Transfer-Encoding: chunked\r\n\r\n6\r\ntext=x\r\n0\r\n\r\n",
+      post + OwnHost() + "Host: rebound.example\r\nContent-Length: 6\r\n\r\ntext=x",
+      "GET /text HTTP/1.1\r\n" + OwnHost() + "Host: rebound.example\r\n\r\n",
+  };
+  for (const std::string& request : requests) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string answer = Exchange(request);
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 400") << request;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << request;
+  }
+  EXPECT_EQ(Get("/text"), "");
+}
+
+// With the server's workers sought by pollers and by clients that send a byte now and then,
+// typing is still answered, soon, and the slow clients are cut off at their deadline.
+TEST_F(DeviceServerTest, SlowClientsAndLongPollsLeaveTypingAnswered) {
+  tools::LoadShape shape;
+  shape.pollers = 50;
+  shape.slowClients = 20;
+  shape.slowByteEvery = std::chrono::milliseconds(300);
+  tools::ServerLoad load(port_, shape);
+  // Long enough for the slow clients' deadline to pass.
+  const tools::TypingTimes typing =
+      tools::TimeTyping(port_, std::chrono::milliseconds(4000), std::chrono::seconds(5));
+  EXPECT_EQ(typing.failed, 0);
+  EXPECT_GT(typing.answered, 20);
+  EXPECT_LT(typing.p99Ms, 1000.0); // generous: the benchmark measures the real figure
+  EXPECT_GT(load.Frames(), 0u);
+  EXPECT_GE(load.SlowClientsCut(), 20u);
 }
 
 TEST_F(DeviceServerTest, TheScreenComesAsNumberedRgbaFrames) {
