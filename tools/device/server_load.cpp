@@ -165,6 +165,7 @@ void ServerLoad::Run(int port, LoadShape shape) {
 TypingTimes TimeTyping(int port, std::chrono::milliseconds duration, std::chrono::milliseconds patience) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
+  client.set_tcp_nodelay(true); // the header and the body go out as written, as a browser sends them
   client.set_connection_timeout(patience);
   client.set_read_timeout(patience);
   client.set_write_timeout(patience);
