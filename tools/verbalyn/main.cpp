@@ -11,6 +11,7 @@
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/check_options.h"
 #include "tools/verbalyn/dict_command.h"
+#include "tools/verbalyn/dictionary_file.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/standard_streams.h"
 
@@ -54,6 +55,11 @@ int Check(Mode mode, const std::vector<std::string>& args) {
   verbalyn::tools::CheckOptions options;
   std::string error;
   if (!verbalyn::tools::ParseCheckOptions(args, defaults, options, error)) {
+    verbalyn::tools::StandardError() << "verbalyn: " << error << "\n";
+    return 2;
+  }
+  // The engine would take a file cut short and quietly find fewer words in it.
+  if (!verbalyn::tools::CheckDictionaryToOpen(options.speller.dictionaryPath, error)) {
     verbalyn::tools::StandardError() << "verbalyn: " << error << "\n";
     return 2;
   }

@@ -53,7 +53,7 @@ Speller::~Speller() {
 
 bool Speller::Open(const SpellerOptions& options, std::string& error) {
   options_ = options;
-  return CheckDictionaryToOpen(options_.dictionaryPath, error) && Reopen(error);
+  return Reopen(error);
 }
 
 bool Speller::Reopen(std::string& error) {
