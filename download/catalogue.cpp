@@ -14,32 +14,38 @@ constexpr std::size_t kLongestToken = kCatalogueFieldCapacity - 1;
 
 bool IsSeparator(std::uint8_t byte) { return byte == 0x0A || byte == 0x0D || byte == 0x2C; }
 
-std::vector<std::u16string> Tokens(std::span<const std::uint8_t> text) {
-  std::vector<std::u16string> tokens;
-  std::u16string token;
+// A token as the file has it: its first 39 units, and whether more followed. The rest of a
+// longer token is dropped with it, so that it cannot shift the fields behind it.
+struct Token {
+  std::u16string text;
+  bool oversized = false;
+};
+
+std::vector<Token> Tokens(std::span<const std::uint8_t> text) {
+  std::vector<Token> tokens;
+  Token token;
   for (std::uint8_t byte : text) {
     if (byte == 0)
       break;
     if (IsSeparator(byte)) {
-      if (!token.empty())
+      if (!token.text.empty())
         tokens.push_back(std::move(token));
-      token.clear();
+      token = {};
       continue;
     }
-    if (token.size() == kLongestToken) {
-      tokens.push_back(std::move(token));
-      token.clear();
-    }
-    token.push_back(static_cast<char16_t>(byte));
+    if (token.text.size() == kLongestToken)
+      token.oversized = true;
+    else
+      token.text.push_back(static_cast<char16_t>(byte));
   }
-  if (!token.empty())
+  if (!token.text.empty())
     tokens.push_back(std::move(token));
   return tokens;
 }
 
-void CopyToken(const std::u16string& token, WCHAR (&field)[kCatalogueFieldCapacity]) {
-  token.copy(field, kLongestToken);
-  field[std::min(token.size(), kLongestToken)] = 0;
+void CopyToken(const Token& token, WCHAR (&field)[kCatalogueFieldCapacity]) {
+  token.text.copy(field, kLongestToken);
+  field[token.text.size()] = 0;
 }
 
 } // namespace
@@ -48,16 +54,18 @@ std::vector<CatalogueEntry> ParseCatalogue(std::span<const std::uint8_t> text) {
   std::vector<CatalogueEntry> entries;
   if (text.size() > kCatalogueLimit)
     return entries;
-  const std::vector<std::u16string> tokens = Tokens(text);
-  if (tokens.empty() || _wcsicmp(tokens[0].c_str(), u"dictlist") != 0)
+  const std::vector<Token> tokens = Tokens(text);
+  if (tokens.empty() || tokens[0].oversized || _wcsicmp(tokens[0].text.c_str(), u"dictlist") != 0)
     return entries;
   for (std::size_t at = 1; at + 2 < tokens.size(); at += 3) {
-    const std::u16string& file = tokens[at + 2];
-    if (!IsPlainFileName(file))
+    const Token& name = tokens[at];
+    const Token& file = tokens[at + 2];
+    // A cut name would be matched against the wrong language, a cut file name fetch another file.
+    if (name.oversized || file.oversized || !IsPlainFileName(file.text))
       continue;
     CatalogueEntry entry;
-    CopyToken(tokens[at], entry.name);
-    entry.size = static_cast<DWORD>(_wtol(tokens[at + 1].c_str()));
+    CopyToken(name, entry.name);
+    entry.size = static_cast<DWORD>(_wtol(tokens[at + 1].text.c_str()));
     CopyToken(file, entry.file);
     entries.push_back(entry);
   }

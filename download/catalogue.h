@@ -25,12 +25,14 @@ struct CatalogueEntry {
 };
 
 // Parses a catalogue file. Each byte is the Latin-1 unit of its value; the text ends at its first
-// NUL. Tokens are runs of other bytes than line feed, carriage return and comma, cut after 39
-// units (the rest starts the next token). The first token must be "dictlist" in any letter case,
-// else there are no records; then every three tokens are a record: name, size (read as _wtol
-// reads it, so a non-number is 0) and file. A partial record at the end is skipped, and so is a
-// record whose file is not a plain file name: the name becomes a local path. A text of more
-// than kCatalogueLimit bytes gives no records.
+// NUL. Tokens are runs of other bytes than line feed, carriage return and comma; a token longer
+// than 39 units is still one token, so that the fields behind it keep their places. The first
+// token must be "dictlist" in any letter case, else there are no records; then every three
+// tokens are a record: name, size (read as _wtol reads it, so a non-number is 0; of a longer
+// token its first 39 units) and file. A partial record at the end is skipped, and so is a record
+// whose name or file is longer than 39 units (neither fits its field, and a cut one names
+// another language or file) or whose file is not a plain file name: the name becomes a local
+// path. A text of more than kCatalogueLimit bytes gives no records.
 std::vector<CatalogueEntry> ParseCatalogue(std::span<const std::uint8_t> text);
 
 // A name that stays inside the folder it is joined to: not empty or ".", no separator ('/' or

@@ -1,6 +1,7 @@
 // The connection manager's route, the Internet handle and single-file transfers.
 #include "download/download_connection.h"
 
+#include <algorithm>
 #include <array>
 
 #include "download/catalogue.h"
@@ -94,7 +95,7 @@ bool OpenInternetHandle(DownloadConnection& connection) {
   return connection.internet != nullptr;
 }
 
-bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress progress) {
+bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, DWORD expectedSize, Progress progress) {
   connection.localPath[0] = 0;
   // The name comes from the network: joined to the folder, it must name a file inside it.
   if (fileName == nullptr || !IsPlainFileName(fileName))
@@ -120,6 +121,10 @@ bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress pro
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   // A file that cannot be made, or written whole, is no download either.
   bool broken = file == INVALID_HANDLE_VALUE;
+  const std::uint64_t limit =
+      expectedSize == 0 ? UINT64_MAX
+                        : expectedSize + std::max<std::uint64_t>(kOversizeMargin, expectedSize / 10);
+  std::uint64_t received = 0;
   if (file != INVALID_HANDLE_VALUE) {
     std::array<BYTE, kTransferBufferSize> buffer;
     for (DWORD cycle = 0;; ++cycle) {
@@ -133,6 +138,9 @@ bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress pro
       DWORD written = 0;
       if (!WriteFile(file, buffer.data(), read, &written, nullptr) || written != read)
         broken = true;
+      received += read;
+      if (received > limit)
+        broken = true; // not the file the catalogue names, and maybe without end
       const bool stop = connection.cancelRequested || broken;
       if (stop) {
         CloseHandle(file);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/network_api.h"
@@ -15,6 +16,9 @@ namespace verbalyn {
 inline constexpr DWORD kConnectionTimeout = 25000; // ms, for the route to the server
 inline constexpr DWORD kTransferBufferSize = 2048; // bytes of one read
 inline constexpr int kProgressInterval = 5;        // reads between progress texts
+// How far a transfer may pass the size the catalogue states before it is taken for a server
+// that sends without end: this many bytes, or a tenth of the size where that is more.
+inline constexpr std::uint64_t kOversizeMargin = 1024 * 1024;
 
 enum class Progress { Hidden, Shown };
 
@@ -34,6 +38,7 @@ struct DownloadConnection {
   std::u16string serverUrl;
   std::u16string folderUrl;
   WCHAR fileName[kPathCapacity] = {}; // what the worker transfers
+  DWORD expectedSize = 0;             // its size as the catalogue states it; 0: not known
   Progress progress = Progress::Hidden;
   // The last transfer's file; empty when it failed or was cancelled. The worker writes it before
   // it posts its end, and the dialog reads it only after that message.
@@ -52,9 +57,10 @@ struct DownloadConnection {
 // Progress::Shown every fifth read sets "File: <name>\nDownloaded so far <n> KB" in the dialog's
 // control 1026. False, with `localPath` empty and no file left, when the name is not plain, the
 // documents folder is unknown, the URL cannot be opened (no server, or an error status), a read
-// fails midway or `cancelRequested` is set at any time; cancelling stops the transfer at its
-// next read. True with nothing written when the local file cannot be made.
-[[nodiscard]] bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, Progress progress);
+// fails midway, more comes than `expectedSize` (unless 0) and kOversizeMargin, or
+// `cancelRequested` is set at any time; cancelling stops the transfer at its next read.
+[[nodiscard]] bool DownloadFile(DownloadConnection& connection, LPCWSTR fileName, DWORD expectedSize,
+                                Progress progress);
 
 // Requests the running worker (if any) to stop and closes the Internet handle.
 void CloseInternetHandle(DownloadConnection& connection);

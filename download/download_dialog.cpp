@@ -129,7 +129,7 @@ void FetchCatalogue(DownloadState& state) {
   SetStatusText(state.dialogWindow, IDS_RECEIVING_DATA, IDC_DOWNLOAD_STATUS);
   EnableDownloadKey(state, false);
   state.fetchingCatalogue = true;
-  state.busy = StartDownloadWorker(state.connection, kCatalogueFile, Progress::Hidden);
+  state.busy = StartDownloadWorker(state.connection, kCatalogueFile, kCatalogueLimit, Progress::Hidden);
   if (!state.busy) {
     state.fetchingCatalogue = false;
     EnableDownloadKey(state, true);
@@ -171,8 +171,8 @@ void StartDownload(DownloadState& state) {
   SetStatusText(dialog, 0, IDC_DOWNLOAD_PROGRESS);
   EnableDownloadKey(state, false);
   state.downloading = static_cast<int>(record);
-  state.busy = StartDownloadWorker(state.connection, state.catalogue[static_cast<std::size_t>(record)].file,
-                                   Progress::Shown);
+  const CatalogueEntry& entry = state.catalogue[static_cast<std::size_t>(record)];
+  state.busy = StartDownloadWorker(state.connection, entry.file, entry.size, Progress::Shown);
 }
 
 void Cancel(DownloadState& state) {

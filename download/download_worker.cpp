@@ -18,11 +18,13 @@ constexpr DWORD kStarting = 0xFFFFFFFF;
 
 } // namespace
 
-bool StartDownloadWorker(const SharedConnection& connection, LPCWSTR fileName, Progress progress) {
+bool StartDownloadWorker(const SharedConnection& connection, LPCWSTR fileName, DWORD expectedSize,
+                         Progress progress) {
   DownloadConnection& shared = *connection;
   shared.workerThreadId = kStarting;
   shared.cancelRequested = false;
   StringCchCopyW(shared.fileName, kPathCapacity, fileName);
+  shared.expectedSize = expectedSize;
   shared.progress = progress;
   auto owner = std::make_unique<SharedConnection>(connection);
   DWORD id = 0;
@@ -41,7 +43,7 @@ bool StartDownloadWorker(const SharedConnection& connection, LPCWSTR fileName, P
 DWORD DownloadWorker(LPVOID parameter) {
   const std::unique_ptr<SharedConnection> owner(static_cast<SharedConnection*>(parameter));
   DownloadConnection& connection = **owner;
-  if (!DownloadFile(connection, connection.fileName, connection.progress))
+  if (!DownloadFile(connection, connection.fileName, connection.expectedSize, connection.progress))
     connection.localPath[0] = 0;
   connection.workerThreadId = 0;
   if (IsWindow(connection.dialogWindow))

@@ -8,10 +8,11 @@
 
 namespace verbalyn {
 
-// Clears `cancelRequested`, takes `fileName` and starts DownloadWorker on a thread of its own,
-// which shares ownership of the connection; true when the thread started.
+// Clears `cancelRequested`, takes `fileName` and its `expectedSize` (see DownloadFile) and starts
+// DownloadWorker on a thread of its own, which shares ownership of the connection; true when the
+// thread started.
 [[nodiscard]] bool StartDownloadWorker(const std::shared_ptr<DownloadConnection>& connection,
-                                       LPCWSTR fileName, Progress progress);
+                                       LPCWSTR fileName, DWORD expectedSize, Progress progress);
 
 // The thread's procedure: DownloadFile, `localPath` emptied when it fails, `workerThreadId`
 // cleared, then DLM_DOWNLOADDONE posted to the dialog if it is still there. Ends with 0.

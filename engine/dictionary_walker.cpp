@@ -176,4 +176,19 @@ bool CollectStats(const MainDictionary& dictionary, DictionaryStats& stats) {
   return true;
 }
 
+bool HasSoundLayout(const MainDictionary& dictionary) {
+  if (!dictionary.IsLoaded())
+    return false;
+  // A file cut short loses the end of the sub-tree laid out last, and every node on the way to
+  // its last byte is the last child of the one before; a grown file is no damage to a lookup.
+  const NodeDecoder decoder(dictionary);
+  const unsigned count = decoder.RootLetters().count;
+  for (unsigned i = 0; i < count; ++i) {
+    NodeHeader subtree;
+    if (!decoder.Locate<false>(decoder.RootSubtreeAt(i), subtree) || decoder.NodeEnd(subtree.at) == kNoNode)
+      return false;
+  }
+  return true;
+}
+
 } // namespace verbalyn

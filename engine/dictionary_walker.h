@@ -39,4 +39,11 @@ struct DictionaryStats {
 // Counts every node laid out in the node area once. False for a damaged file.
 [[nodiscard]] bool CollectStats(const MainDictionary& dictionary, DictionaryStats& stats);
 
+// The quick test of a file's layout, cheap enough for every open: the extent of every first
+// letter's sub-tree (behind its links) lies inside the node area. Each extent is found through
+// the offsets of last children, so only sequential children on the way are stepped over. False
+// for a file cut short and for root or child offsets that lead outside; the words and the other
+// nodes are not looked at (ForEachWord and CollectStats do).
+[[nodiscard]] bool HasSoundLayout(const MainDictionary& dictionary);
+
 } // namespace verbalyn

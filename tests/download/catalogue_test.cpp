@@ -54,14 +54,32 @@ TEST(CatalogueTest, TokensAndRecords) {
     EXPECT_EQ(Records(c.text), c.records) << c.what;
 }
 
-TEST(CatalogueTest, TokensAreCutAfter39Units) {
-  const std::string name39(39, 'n');
-  EXPECT_EQ(Records("dictlist\n" + name39 + ",1,a.vld"), std::vector<std::string>{name39 + "|1|a.vld"});
-  // The 40th unit starts the next token, and the fields of what follows shift by one.
-  EXPECT_EQ(Records("dictlist\n" + name39 + "X,1,a.vld\nB,2,b.vld"),
-            (std::vector<std::string>{name39 + "|0|1", "a.vld|0|2"}));
-  const std::string file(80, 'f');
-  EXPECT_EQ(Records("dictlist\nA,1," + file), std::vector<std::string>{"A|1|" + std::string(39, 'f')});
+TEST(CatalogueTest, FieldsLongerThan39UnitsDropTheirRecordOnly) {
+  const std::string n39(39, 'n');
+  const std::string long40 = n39 + "X";
+  const std::string digits(45, '9');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"39 units fit",
+       "dictlist\n" + n39 + ",1," + std::string(39, 'f'),
+       {n39 + "|1|" + std::string(39, 'f')}},
+      {"a long name drops its record, not the next",
+       "dictlist\n" + long40 + ",1,a.vld\nB,2,b.vld",
+       {"B|2|b.vld"}},
+      {"a long file name drops its record",
+       "dictlist\nA,1," + std::string(80, 'f') + "\nB,2,b.vld",
+       {"B|2|b.vld"}},
+      {"a long size keeps its place",
+       "dictlist\nA," + digits + ",a.vld\nB,2,b.vld",
+       {"A|4294967295|a.vld", "B|2|b.vld"}},
+      {"a long header is no header", "dictlist" + std::string(40, 'x') + "\nA,1,a.vld", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Records(c.text), c.records) << c.what;
 }
 
 TEST(CatalogueTest, TenThousandBytesAreTheLimit) {

@@ -74,9 +74,9 @@ TEST_F(DownloadDialogTest, CatalogueAsTheListShowsIt) {
       {"a 39-character name stays whole",
        "dictlist\n" + name39 + ",2048,long.vld",
        {testing::Utf16(name39) + u" (2 KB)"}},
-      {"a 40-character name shifts the fields",
-       "dictlist\n" + name39 + "X,2048,long.vld",
-       {testing::Utf16(name39) + u" (0 KB)"}},
+      {"a 40-character name drops its record, and only that",
+       "dictlist\n" + name39 + "X,2048,long.vld\nDansk,1024,da.vld",
+       {u"Dansk (1 KB)"}},
       {"a capitalised header", "DICTLIST\nDeutsch,1024,deutsch.vld", {u"Deutsch (1 KB)"}},
       {"exactly 10000 bytes", exactlyTheLimit, {u"Dansk (1 KB)"}},
       {"over 10000 bytes", exactlyTheLimit + "\n", {u"No dictionaries found"}},
@@ -214,17 +214,23 @@ TEST_F(DownloadDialogTest, ErrorAnswersAndBrokenTransfersAreNoFiles) {
          {WaitForTransfer(), ExpectStatus(u"Unable to connect."), ExpectItems({}), Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
 
-  ServeCatalogue("dictlist\nMissing,1,missing.vld\nFailing,1,failing.vld\nBroken,9000,broken.vld\n");
+  ServeCatalogue("dictlist\nMissing,1,missing.vld\nFailing,1,failing.vld\nBroken,9000,broken.vld\n"
+                 "Endless,1000,endless.vld\n");
   server_.ServeStatus(FolderTarget("failing.vld"), 500, "an error page, not a dictionary");
   server_.ServeBrokenOff(FolderTarget("broken.vld"), std::string(5000, 'x'), 9000);
-  // Broken, Failing, Missing in the list's order.
+  // Far more than the catalogue's 1000 bytes: the transfer stops past 1 MiB more.
+  ServeFile("endless.vld", std::string(3 * 1024 * 1024, 'e'));
+  // Broken, Endless, Failing, Missing in the list's order.
   Script(IDD_DOWNLOAD_DICTIONARIES,
          {WaitForTransfer(), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
           Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
           Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
+          Press(VK_RIGHT), Press(VK_TSOFT1), WaitForTransfer(), ExpectStatus(u"Download canceled"),
           Press(VK_TSOFT2)});
   EXPECT_EQ(Show(), IDCANCEL);
-  EXPECT_EQ(Requests("broken.vld") + Requests("failing.vld") + Requests("missing.vld"), 3u);
+  EXPECT_EQ(Requests("broken.vld") + Requests("endless.vld") + Requests("failing.vld") +
+                Requests("missing.vld"),
+            4u);
   EXPECT_TRUE(DocumentsFiles().empty());
   EXPECT_TRUE(opened_.empty());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dictionary_builder.h"
 #include "engine/dictionary_format.h"
 #include "engine/dictionary_walker.h"
 #include "engine/main_dictionary.h"
@@ -79,6 +80,30 @@ TEST(DictionaryWalker, StatisticsCountEveryNodeLaidOutOnce) {
   EXPECT_EQ(stats.withChildren, 2u);
   EXPECT_EQ(stats.sequential, 0u);
   EXPECT_EQ(stats.offsetBytes, 2u);
+}
+
+TEST(DictionaryWalker, TheQuickLayoutTestRefusesEveryFileCutShort) {
+  // Both layouts of the children, and a built file with links and sequential children.
+  DictionaryBuildOptions sequential;
+  sequential.sequentialSkipBudget = 1000;
+  const std::vector<std::string> words = {"cast", "cat", "cats", "dog", "dogs", "dot", "dots", "hat", "hats"};
+  const Bytes files[] = {testing::WorkedExample(), testing::WorkedExampleSequential(),
+                         BuildMainDictionary(words).image, BuildMainDictionary(words, sequential).image};
+  for (const Bytes& whole : files) {
+    MainDictionary sound(u"x.vld");
+    ASSERT_EQ(sound.Adopt(Block(whole), whole.size()), SC_OK);
+    EXPECT_TRUE(HasSoundLayout(sound));
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+      const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+      MainDictionary dictionary(u"x.vld");
+      if (dictionary.Adopt(Block(cut), cut.size()) != SC_OK)
+        continue; // refused at load already
+      EXPECT_FALSE(HasSoundLayout(dictionary)) << size << " of " << whole.size() << " bytes";
+      DictionaryStats stats;
+      EXPECT_FALSE(CollectStats(dictionary, stats) && ForEachWord(dictionary, [](std::string_view) {}))
+          << "dict info takes " << size << " of " << whole.size() << " bytes";
+    }
+  }
 }
 
 } // namespace

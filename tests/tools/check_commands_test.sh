@@ -62,9 +62,34 @@ check "a 30 MB line is listed to its end" same "xxx" "$(cat last.txt)"
 check "in no more memory than 1 KB takes, give or take 8 MB" \
   test "$(cat rss.txt)" -lt $(($(cat rss-small.txt) + 8000))
 
+# A token longer than a piece is accepted whole, as the engine accepts every word over 40
+# letters: no piece of it is checked as a word, and a 10 MB one is never held whole.
+{ printf 'teh '; head -c 65540 /dev/zero | tr '\0' a; printf ' wrld\n'; } > word65540.txt
+out=$("$verbalyn" list "${d[@]}" word65540.txt)
+check "list skips a 65,540-letter word" same $'teh\nwrld' "$out"
+out=$(sed 's/^/^/' word65540.txt | "$verbalyn" -a "${d[@]}" | sed -n '2,4p' | cut -c1-12)
+check "as the pipe does" same $'& teh 1 1: t\n*\n& wrld 2 655' "$out"
+{ printf 'teh '; head -c 10000000 /dev/zero | tr '\0' a; printf ' wrld\n'; } > word10m.txt
+/usr/bin/time -f '%M' -o rss-word.txt "$verbalyn" list "${d[@]}" word10m.txt > out.txt
+check "and a 10 MB word" same $'teh\nwrld' "$(cat out.txt)"
+check "in no more memory than 1 KB takes, give or take 8 MB" \
+  test "$(cat rss-word.txt)" -lt $(($(cat rss-small.txt) + 8000))
+
 # suggest: up to six, in the generator's order, or "correct".
 out=$("$verbalyn" suggest "${d[@]}" teh cat wrld alot)
 check "suggest" same $'teh: the\ncat: correct\nwrld: world, well\nalot: allot, lot, a lot' "$out"
+"$verbalyn" suggest "${d[@]}" teh "" > out.txt 2> err.txt
+check "suggest refuses an empty word" test $? -eq 2
+check "saying so, before any answer" same "verbalyn: suggest was given an empty word" "$(cat err.txt)$(cat out.txt)"
+
+# "--" ends the options: what follows is words or files, dashes and all.
+out=$("$verbalyn" suggest "${d[@]}" -- --help -d)
+check "suggest -- takes words that look like options" same $'help: hello\n-d: correct' "$out"
+echo "teh" > -dashed.txt
+out=$("$verbalyn" list "${d[@]}" -- -dashed.txt)
+check "list -- takes a file that looks like an option" same "teh" "$out"
+out=$("$verbalyn" -l "${d[@]}" -- -dashed.txt)
+check "so does -l" same "teh" "$out"
 
 # The pipe: banner, * for correct words unless terse, & and # answers, a blank line after each
 # line, offsets from 0 with the ^ counted.
@@ -114,6 +139,16 @@ check "in one line" test "$(wc -l < err.txt)" -eq 1
 head -c 150 small.vld > damaged.vld
 "$verbalyn" list -d damaged.vld < /dev/null 2> err.txt
 check "a damaged dictionary exits 2" test $? -eq 2
+# Cut short by a byte: the engine would load it and find fewer words; dict info calls it damaged.
+head -c $(($(wc -c < small.vld) - 1)) small.vld > cut.vld
+"$verbalyn" dict info cut.vld > /dev/null 2>&1
+check "a dictionary cut short is damaged to dict info" test $? -ne 0
+for command in "list -d cut.vld" "suggest -d cut.vld teh" "-a -d cut.vld"; do
+  # shellcheck disable=SC2086
+  "$verbalyn" $command < /dev/null > out.txt 2> err.txt
+  check "$command refuses it" test $? -eq 2
+  check "$command names it damaged" same "verbalyn: cannot open dictionary 'cut.vld': damaged (cut short, or its offsets lead outside it)" "$(cat err.txt)$(cat out.txt)"
+done
 "$verbalyn" list "${d[@]}" no-such-file.txt 2> err.txt
 check "an unreadable file exits 2" test $? -eq 2
 check "naming it" grep -q "no-such-file.txt" err.txt

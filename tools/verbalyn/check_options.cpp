@@ -44,8 +44,17 @@ bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults
   options.speller.ignoreRoman = defaults.ignoreRoman;
   std::string dictionary;
   std::string userDictionary;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (optionsEnded) {
+      options.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     auto value = [&](std::string& into) {
       if (i + 1 >= args.size()) {
         error = "option " + arg + " needs a value";

@@ -29,7 +29,8 @@ std::string ProgramDirectory();
 // a missing value. What the command line leaves out comes from `defaults`: the dictionary
 // (`-d NAME` without a slash looks beside the program for NAME.vld), the user dictionary (used
 // once it exists or a word is added) and the four ignore options, which --ignore-X and
-// --no-ignore-X override. --suggestions ranked|fixed chooses the order of suggestions.
+// --no-ignore-X override. --suggestions ranked|fixed chooses the order of suggestions. "--"
+// ends the options: what follows is operands, even where it begins with '-'.
 [[nodiscard]] bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults,
                                      CheckOptions& options, std::string& error);
 

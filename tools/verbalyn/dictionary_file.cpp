@@ -1,6 +1,7 @@
 // Main dictionary files named by host paths.
 #include "tools/verbalyn/dictionary_file.h"
 
+#include "engine/dictionary_walker.h"
 #include "engine/host_path.h"
 #include "support/utf_codec.h"
 
@@ -16,6 +17,17 @@ std::unique_ptr<MainDictionary> OpenMainDictionary(const std::string& path, std:
     return nullptr;
   }
   return dictionary;
+}
+
+bool CheckDictionaryToOpen(const std::string& path, std::string& error) {
+  const auto dictionary = OpenMainDictionary(path, error);
+  if (!dictionary)
+    return false;
+  if (!HasSoundLayout(*dictionary)) {
+    error = "cannot open dictionary '" + path + "': damaged (cut short, or its offsets lead outside it)";
+    return false;
+  }
+  return true;
 }
 
 } // namespace verbalyn::tools

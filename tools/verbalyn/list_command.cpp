@@ -12,9 +12,6 @@ namespace verbalyn::tools {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-// Text waiting for its token to end is checked anyway beyond this: a token that long holds no
-// word the engine would check.
-constexpr std::size_t kMaxPending = 1024 * 1024;
 
 bool EndsToken(unsigned char c) { return c <= 0x20 || c == 0xA0 || std::strchr("()*+<=>[]{}", c) != nullptr; }
 
@@ -26,16 +23,31 @@ public:
   enum class Input { Continues, Ended };
 
   // Checks what can be checked of `text` now and, while the input continues, keeps the
-  // unfinished token for later; words go out in `encoding`.
+  // unfinished token for later; words go out in `encoding`. A token longer than the engine
+  // takes in one piece is accepted, as Speller::Check accepts it, and dropped as it comes in,
+  // so that it is never held whole.
   void Feed(std::string& text, Input input, TextEncoding encoding) {
+    if (skipping_) {
+      std::size_t end = 0;
+      while (end < text.size() && !EndsToken(static_cast<unsigned char>(text[end])))
+        ++end;
+      text.erase(0, end);
+      skipping_ = text.empty() && input == Input::Continues;
+      if (text.empty())
+        return;
+    }
     std::size_t cut = text.size();
     if (input == Input::Continues) {
       while (cut > 0 && !EndsToken(static_cast<unsigned char>(text[cut - 1])))
         --cut;
-      if (cut == 0 && text.size() < kMaxPending)
+      if (cut == 0) {
+        // All of it is one token, begun after a separator.
+        if (text.size() > kMaxEnginePiece) {
+          text.clear();
+          skipping_ = true;
+        }
         return;
-      if (cut == 0)
-        cut = text.size();
+      }
     }
     speller_.Check(std::string_view(text).substr(0, cut), [&](const Misspelling& m) {
       out_ += ToOutput(std::string_view(text).substr(m.offset, m.length), encoding);
@@ -53,6 +65,7 @@ private:
   Speller& speller_;
   std::string out_;
   std::size_t found_ = 0;
+  bool skipping_ = false; // inside a token too long to check, whose start has been dropped
 };
 
 [[nodiscard]] bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {

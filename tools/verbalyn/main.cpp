@@ -1,4 +1,5 @@
 // verbalyn: the spell checker's command for Linux users.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/check_options.h"
 #include "tools/verbalyn/dict_command.h"
+#include "tools/verbalyn/dictionary_file.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/standard_streams.h"
 
@@ -56,6 +58,11 @@ int Check(Mode mode, const std::vector<std::string>& args) {
     verbalyn::tools::StandardError() << "verbalyn: " << error << "\n";
     return 2;
   }
+  // The engine would take a file cut short and quietly find fewer words in it.
+  if (!verbalyn::tools::CheckDictionaryToOpen(options.speller.dictionaryPath, error)) {
+    verbalyn::tools::StandardError() << "verbalyn: " << error << "\n";
+    return 2;
+  }
   switch (mode) {
   case Mode::List:
     return verbalyn::tools::RunList(options);
@@ -76,8 +83,10 @@ int main(int argc, char** argv) {
     verbalyn::tools::StandardError() << kUsage;
     return 2;
   }
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
+  // Options end at "--": what follows may be a word or a file that looks like one.
+  const auto optionsEnd = std::find(args.begin(), args.end(), std::string("--"));
+  for (auto arg = args.begin(); arg != optionsEnd; ++arg) {
+    if (*arg == "--help" || *arg == "-h") {
       verbalyn::tools::StandardOutput() << kUsage;
       return 0;
     }
@@ -119,7 +128,7 @@ int main(int argc, char** argv) {
     return Check(command == "list" ? Mode::List : command == "suggest" ? Mode::Suggest : Mode::Pipe, args);
   }
   // ispell's own calling convention: -a for the pipe, -l for a list, anywhere among the flags.
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
     if (args[i] == "-a" || args[i] == "-l") {
       const Mode mode = args[i] == "-a" ? Mode::Pipe : Mode::List;
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));

@@ -32,10 +32,17 @@ std::size_t PieceEnd(std::string_view text, std::size_t start) {
   if (text.size() - start <= kMaxEnginePiece)
     return text.size();
   for (std::size_t end = start + kMaxEnginePiece; end > start; --end) {
-    if (IsSeparator(static_cast<unsigned char>(text[end - 1])))
+    if (IsSeparator(static_cast<unsigned char>(text[end - 1])) ||
+        IsSeparator(static_cast<unsigned char>(text[end])))
       return end;
   }
-  return start + kMaxEnginePiece;
+  return start;
+}
+
+std::size_t TokenEnd(std::string_view text, std::size_t start) {
+  while (start < text.size() && !IsSeparator(static_cast<unsigned char>(text[start])))
+    ++start;
+  return start;
 }
 
 Speller::~Speller() {

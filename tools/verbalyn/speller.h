@@ -38,7 +38,8 @@ public:
   [[nodiscard]] bool Open(const SpellerOptions& options, std::string& error);
 
   // Calls `found` for every misspelling of `text` (ISO 8859-1, any length), in order. Texts
-  // longer than the engine's 16-bit offsets reach it in pieces cut between tokens.
+  // longer than the engine's 16-bit offsets reach it in pieces cut between tokens; a token
+  // longer than a piece is accepted whole, as the engine accepts every word over 40 letters.
   template <typename Found> void Check(std::string_view text, Found&& found);
 
   // Up to six distinct suggestions for `word`: ranked, best first, or in the generator's order.
@@ -67,13 +68,22 @@ private:
 
 // Longest piece of text handed to the engine at once: its offsets are 16 bits wide.
 inline constexpr std::size_t kMaxEnginePiece = 65535;
-// Where to cut `text` (at most kMaxEnginePiece long pieces) so that no token is split: after
-// the last character that cannot belong to a token, or at the limit when there is none.
+// Where the piece of `text` from `start` (where no token goes on from before) ends: at most
+// kMaxEnginePiece characters on, where a token ends or before one begins. `start` itself when
+// a token longer than a piece begins there: no piece may end inside a token, or its tail would
+// be checked as a word.
 std::size_t PieceEnd(std::string_view text, std::size_t start);
+// Where the token at `start` ends: the first character at or after it that cannot belong to a
+// token, or the end of `text`.
+std::size_t TokenEnd(std::string_view text, std::size_t start);
 
 template <typename Found> void Speller::Check(std::string_view text, Found&& found) {
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = PieceEnd(text, start);
+    if (end == start) {
+      start = TokenEnd(text, start);
+      continue;
+    }
     piece_.assign(text.substr(start, end - start));
     found_.clear();
     CheckPiece(start, found_);

@@ -12,6 +12,12 @@ int RunSuggest(const CheckOptions& options) {
     StandardError() << "verbalyn: suggest needs at least one word\n";
     return 2;
   }
+  for (const std::string& operand : options.operands) {
+    if (operand.empty()) {
+      StandardError() << "verbalyn: suggest was given an empty word\n";
+      return 2;
+    }
+  }
   Speller speller;
   std::string error;
   if (!speller.Open(options.speller, error)) {
