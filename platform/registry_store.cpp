@@ -82,23 +82,33 @@ void RegistryStore::RefreshLocked() {
     tree_->name = rootName_;
     return;
   }
-  RegistryParseError error;
-  tree_ = ParseRegistryText(text, rootName_, error);
-  if (tree_)
+  RegistryDamage damage;
+  tree_ = ParseRegistryText(text, rootName_, damage);
+  if (!damage.Found())
     return;
-  // A damaged file is kept aside for a person to look at, and the root starts empty. Said once.
+  // A damaged file is kept aside for a person to look at, and what was sound in it takes its
+  // place, so that this process and the next read the same. Said once.
   std::string aside = path_ + ".damaged";
   for (int n = 1; std::filesystem::exists(aside); ++n)
     aside = path_ + ".damaged." + std::to_string(n);
   const bool moved = ::rename(path_.c_str(), aside.c_str()) == 0;
+  const bool sound = !tree_->values.empty() || !tree_->subkeys.empty();
+  // A file that could not be moved is not written over: it would be lost.
+  const bool rewritten =
+      moved && sound &&
+      !support::WriteFileAtomically(path_.c_str(), FormatRegistryText(*tree_, rootName_), 0600);
   if (!reportedDamage_) {
-    std::fprintf(stderr, "verbalyn: the registry file %s is damaged (line %d: %s); %s%s\n", path_.c_str(),
-                 error.line, error.reason.c_str(), moved ? "it was kept as " : "it could not be moved aside",
-                 moved ? aside.c_str() : "");
+    std::string more;
+    if (damage.skippedLines > 1)
+      more = ", " + std::to_string(damage.skippedLines) + " lines left out";
+    std::fprintf(stderr, "verbalyn: the registry file %s is damaged (line %d: %s%s); %s%s; %s\n",
+                 path_.c_str(), damage.line, damage.reason.c_str(), more.c_str(),
+                 moved ? "it was kept as " : "it could not be moved aside", moved ? aside.c_str() : "",
+                 !sound                ? "nothing in it could be read"
+                 : rewritten || !moved ? "the rest was read"
+                                       : "the rest was read but not written back");
     reportedDamage_ = true;
   }
-  tree_ = std::make_unique<RegistryKey>();
-  tree_->name = rootName_;
   stamp_ = StampOfFile();
 }
 

@@ -272,41 +272,209 @@ std::vector<std::u16string> SplitKeyPath(std::u16string_view path) {
   return parts;
 }
 
+namespace {
+
+// One file's reading: the tree so far, the key the value lines belong to, and what was damaged.
+class RegistryReader {
+public:
+  RegistryReader(std::u16string_view rootName, RegistryDamage& damage)
+      : rootName_(rootName), damage_(damage) {
+    root_ = std::make_unique<RegistryKey>();
+    root_->name = rootName;
+  }
+
+  // Reads one logical line (continuations already joined); a damaged line is skipped alone.
+  void Line(std::string_view line, int lineNumber) {
+    if (line.empty() || line.front() == ';')
+      return;
+    if (!sawHeader_) {
+      sawHeader_ = true;
+      if (line == kHeader || line == kOldHeader)
+        return;
+      Fault(lineNumber, "the first line is not the registry file header");
+      if (line.front() != '[')
+        return; // a section still reads: what follows it is sound
+    }
+    if (line.front() == '[') {
+      // Until a good section comes, values would land in a key that is not known.
+      const char* reason = Section(line);
+      skippingSection_ = reason != nullptr;
+      if (reason != nullptr) {
+        current_ = nullptr;
+        Fault(lineNumber, reason);
+      }
+      return;
+    }
+    if (skippingSection_) {
+      ++damage_.skippedLines;
+      return;
+    }
+    if (const char* reason = ValueLine(line))
+      Fault(lineNumber, reason);
+  }
+
+  std::unique_ptr<RegistryKey> Finish(int lineNumber) {
+    if (!sawHeader_ && !damage_.Found())
+      Fault(lineNumber, "no registry file header");
+    return std::move(root_);
+  }
+
+  void Fault(int lineNumber, const char* reason) {
+    if (damage_.skippedLines++ == 0) {
+      damage_.line = lineNumber;
+      damage_.reason = reason;
+    }
+  }
+
+private:
+  // A [key] or [-key] section; null when read, else why it is damaged.
+  const char* Section(std::string_view line) {
+    if (line.back() != ']')
+      return "a key section without its closing bracket";
+    std::string_view inner = line.substr(1, line.size() - 2);
+    const bool remove = !inner.empty() && inner.front() == '-';
+    if (remove)
+      inner.remove_prefix(1);
+    std::u16string path;
+    if (!Decode(inner, path))
+      return "a key name that is not UTF-8";
+    auto parts = SplitKeyPath(path);
+    if (parts.empty() || !EqualsIgnoreCase(parts.front(), rootName_))
+      return "a key outside this file's root";
+    if (std::count(path.begin(), path.end(), u'\\') + 1 != static_cast<std::ptrdiff_t>(parts.size()))
+      return "an empty key name";
+    if (parts.size() - 1 > kMaxKeyDepth)
+      return "keys nested too deep";
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      if (parts[i].size() > kMaxKeyNameLength)
+        return "a key name longer than 255 units";
+      if (!NameFits(parts[i]))
+        return "a key name with a control character";
+    }
+    if (remove) {
+      RegistryKey* parent = root_.get();
+      for (std::size_t i = 1; parent != nullptr && i + 1 < parts.size(); ++i)
+        parent = parent->Child(parts[i]);
+      if (parent != nullptr && parts.size() > 1)
+        parent->subkeys.erase(Lower(parts.back()));
+      current_ = nullptr;
+      return nullptr;
+    }
+    current_ = root_.get();
+    for (std::size_t i = 1; i < parts.size(); ++i)
+      current_ = &current_->ChildOrNew(parts[i]);
+    return nullptr;
+  }
+
+  // A "name"=value line of the current key; null when read, else why it is damaged.
+  const char* ValueLine(std::string_view line) {
+    if (current_ == nullptr)
+      return "a value outside any key";
+    std::size_t pos = 0;
+    std::u16string name;
+    if (line.front() == '@') {
+      pos = 1;
+    } else {
+      std::string raw;
+      if (!ReadQuoted(line, pos, raw))
+        return "a value name that is not a quoted string";
+      if (!Decode(raw, name))
+        return "a value name that is not UTF-8";
+      if (name.empty())
+        return "an empty quoted value name";
+    }
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+      ++pos;
+    if (pos >= line.size() || line[pos] != '=')
+      return "a value line without '='";
+    ++pos;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+      ++pos;
+    std::string_view data = line.substr(pos);
+    if (data == "-") {
+      current_->RemoveValue(name);
+      return nullptr;
+    }
+    RegistryValue value;
+    value.name = name;
+    if (!data.empty() && data.front() == '"') {
+      std::size_t q = 0;
+      std::string raw;
+      if (!ReadQuoted(data, q, raw) || q != data.size())
+        return "a text value that is not one quoted string";
+      std::u16string decoded;
+      if (!Decode(raw, decoded))
+        return "a text value that is not UTF-8";
+      value.type = 1;
+      value.data = TextBytes(decoded);
+    } else if (data.substr(0, 6) == "dword:") {
+      DWORD number;
+      if (!ReadHexNumber(data.substr(6), number))
+        return "a dword value that is not 1 to 8 hex digits";
+      value.type = 4;
+      value.data = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
+                    static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)};
+    } else if (data.substr(0, 4) == "hex:" || data.substr(0, 4) == "hex(") {
+      std::size_t colon = 3;
+      value.type = 3;
+      if (data[3] == '(') {
+        const std::size_t close = data.find(')');
+        if (close == std::string_view::npos || close + 1 >= data.size() || data[close + 1] != ':' ||
+            !ReadHexNumber(data.substr(4, close - 4), value.type))
+          return "a hex value with a bad type";
+        colon = close + 1;
+      }
+      if (!ReadHexBytes(data.substr(colon + 1), value.data))
+        return "a hex value with bad bytes";
+    } else {
+      return "a value of no known form";
+    }
+    current_->SetValue(std::move(value));
+    return nullptr;
+  }
+
+  std::u16string_view rootName_;
+  RegistryDamage& damage_;
+  std::unique_ptr<RegistryKey> root_;
+  RegistryKey* current_ = nullptr;
+  bool sawHeader_ = false;
+  bool skippingSection_ = false;
+};
+
+} // namespace
+
 std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16string_view rootName,
-                                               RegistryParseError& error) {
-  // A file saved as UTF-16 is turned into UTF-8 first.
+                                               RegistryDamage& damage) {
+  damage = RegistryDamage{};
+  RegistryReader reader(rootName, damage);
+  if (text.empty()) {
+    // What a full disk or a writer killed half-way leaves behind.
+    reader.Fault(1, "an empty file");
+    return reader.Finish(1);
+  }
+  // A file saved as UTF-16 is turned into UTF-8 first; a last odd byte is a torn unit, left out.
   std::string converted;
   if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
       static_cast<unsigned char>(text[1]) == 0xFE) {
+    if (text.size() % 2 != 0)
+      reader.Fault(1, "odd length for UTF-16 text");
     std::u16string wide;
     for (std::size_t i = 2; i + 1 < text.size(); i += 2)
       wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
                                            (static_cast<unsigned char>(text[i + 1]) << 8)));
-    if (text.size() % 2 != 0) {
-      error = {1, "odd length for UTF-16 text"};
-      return nullptr;
-    }
     Encode(wide, converted);
     text = converted;
   } else if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
     text.remove_prefix(3);
   }
 
-  auto root = std::make_unique<RegistryKey>();
-  root->name = rootName;
-  RegistryKey* current = nullptr;
-  bool sawHeader = false;
   int lineNumber = 0;
-  auto fail = [&](std::string reason) {
-    error = {lineNumber, std::move(reason)};
-    return nullptr;
-  };
-
   std::size_t at = 0;
   while (at <= text.size()) {
-    // One logical line: a line ending in a backslash (a long hex value) goes on in the next.
+    // One logical line: a line ending in a backslash (a long hex value) goes on in the next, so a
+    // damaged value is skipped with all its lines.
     std::string logical;
-    ++lineNumber;
+    const int firstLine = ++lineNumber;
     for (;;) {
       const std::size_t end = text.find('\n', at);
       std::string_view raw =
@@ -321,117 +489,9 @@ std::unique_ptr<RegistryKey> ParseRegistryText(std::string_view text, std::u16st
       logical += line;
       break;
     }
-    std::string_view line = Trim(logical);
-    if (line.empty() || line.front() == ';')
-      continue;
-    if (!sawHeader) {
-      if (line != kHeader && line != kOldHeader)
-        return fail("the first line is not the registry file header");
-      sawHeader = true;
-      continue;
-    }
-    if (line.front() == '[') {
-      if (line.back() != ']')
-        return fail("a key section without its closing bracket");
-      std::string_view inner = line.substr(1, line.size() - 2);
-      const bool remove = !inner.empty() && inner.front() == '-';
-      if (remove)
-        inner.remove_prefix(1);
-      std::u16string path;
-      if (!Decode(inner, path))
-        return fail("a key name that is not UTF-8");
-      auto parts = SplitKeyPath(path);
-      if (parts.empty() || !EqualsIgnoreCase(parts.front(), rootName))
-        return fail("a key outside this file's root");
-      if (std::count(path.begin(), path.end(), u'\\') + 1 != static_cast<std::ptrdiff_t>(parts.size()))
-        return fail("an empty key name");
-      if (remove) {
-        RegistryKey* parent = root.get();
-        for (std::size_t i = 1; parent != nullptr && i + 1 < parts.size(); ++i)
-          parent = parent->Child(parts[i]);
-        if (parent != nullptr && parts.size() > 1)
-          parent->subkeys.erase(Lower(parts.back()));
-        current = nullptr;
-        continue;
-      }
-      if (parts.size() - 1 > kMaxKeyDepth)
-        return fail("keys nested too deep");
-      current = root.get();
-      for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (parts[i].size() > kMaxKeyNameLength)
-          return fail("a key name longer than 255 units");
-        if (!NameFits(parts[i]))
-          return fail("a key name with a control character");
-        current = &current->ChildOrNew(parts[i]);
-      }
-      continue;
-    }
-    if (current == nullptr)
-      return fail("a value outside any key");
-    std::size_t pos = 0;
-    std::u16string name;
-    if (line.front() == '@') {
-      pos = 1;
-    } else {
-      std::string raw;
-      if (!ReadQuoted(line, pos, raw))
-        return fail("a value name that is not a quoted string");
-      if (!Decode(raw, name))
-        return fail("a value name that is not UTF-8");
-      if (name.empty())
-        return fail("an empty quoted value name");
-    }
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-      ++pos;
-    if (pos >= line.size() || line[pos] != '=')
-      return fail("a value line without '='");
-    ++pos;
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-      ++pos;
-    std::string_view data = line.substr(pos);
-    RegistryValue value;
-    value.name = name;
-    if (data == "-") {
-      current->RemoveValue(name);
-      continue;
-    }
-    if (!data.empty() && data.front() == '"') {
-      std::size_t q = 0;
-      std::string raw;
-      if (!ReadQuoted(data, q, raw) || q != data.size())
-        return fail("a text value that is not one quoted string");
-      std::u16string decoded;
-      if (!Decode(raw, decoded))
-        return fail("a text value that is not UTF-8");
-      value.type = 1;
-      value.data = TextBytes(decoded);
-    } else if (data.substr(0, 6) == "dword:") {
-      DWORD number;
-      if (!ReadHexNumber(data.substr(6), number))
-        return fail("a dword value that is not 1 to 8 hex digits");
-      value.type = 4;
-      value.data = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
-                    static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)};
-    } else if (data.substr(0, 4) == "hex:" || data.substr(0, 4) == "hex(") {
-      std::size_t colon = 3;
-      value.type = 3;
-      if (data[3] == '(') {
-        const std::size_t close = data.find(')');
-        if (close == std::string_view::npos || close + 1 >= data.size() || data[close + 1] != ':' ||
-            !ReadHexNumber(data.substr(4, close - 4), value.type))
-          return fail("a hex value with a bad type");
-        colon = close + 1;
-      }
-      if (!ReadHexBytes(data.substr(colon + 1), value.data))
-        return fail("a hex value with bad bytes");
-    } else {
-      return fail("a value of no known form");
-    }
-    current->SetValue(std::move(value));
+    reader.Line(Trim(logical), firstLine);
   }
-  if (!sawHeader && !Trim(text).empty())
-    return fail("no registry file header");
-  return root;
+  return reader.Finish(1);
 }
 
 std::string FormatRegistryText(const RegistryKey& root, std::u16string_view rootName) {

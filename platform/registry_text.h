@@ -43,16 +43,22 @@ struct RegistryKey {
   bool SameAs(const RegistryKey& other) const;
 };
 
-struct RegistryParseError {
-  int line = 0;
+// What a parse of a root's file found damaged: the first fault, and how many lines were left out.
+struct RegistryDamage {
+  int line = 0; // of the first fault, counting from 1
   std::string reason;
+  int skippedLines = 0;
+  bool Found() const { return skippedLines > 0; }
 };
 
 // Parses the text of a root's file (UTF-8, or UTF-16 LE with its byte-order mark). `rootName` is
-// the name every section must start with, such as "HKEY_CURRENT_USER". Anything that is not a
-// header, a section, a value line, a comment or a blank line makes the whole file damaged.
+// the name every section must start with, such as "HKEY_CURRENT_USER". Damage stays where it is:
+// a line that is not a header, a section, a value line, a comment or a blank line is left out
+// alone (a value with its continuation lines), and a damaged section leaves out everything up to
+// the next good one, whose key its values would not belong to. Everything else is read. A text
+// without the header line, an empty one included, is damaged too. Never null.
 [[nodiscard]] std::unique_ptr<RegistryKey>
-ParseRegistryText(std::string_view text, std::u16string_view rootName, RegistryParseError& error);
+ParseRegistryText(std::string_view text, std::u16string_view rootName, RegistryDamage& damage);
 
 // The text of a root's tree, which ParseRegistryText reads back to the same tree.
 std::string FormatRegistryText(const RegistryKey& root, std::u16string_view rootName);

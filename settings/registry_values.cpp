@@ -21,24 +21,42 @@ bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text) {
   return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
 }
 
-bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity) {
+namespace {
+
+TextRead ReadText(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity, bool textTypesOnly) {
   if (capacity <= 0)
-    return false;
+    return TextRead::TooLong;
   // One unit more than the field holds, so that a text without its terminator that fills the
   // field exactly is still seen whole, and a longer one is seen as too long.
   std::vector<WCHAR> units(static_cast<std::size_t>(capacity) + 1, 0);
   DWORD type = REG_NONE;
   auto size = static_cast<DWORD>(units.size() * sizeof(WCHAR));
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &size) !=
-      ERROR_SUCCESS)
-    return false;
+  const LONG result =
+      RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &size);
+  if (result == ERROR_FILE_NOT_FOUND)
+    return TextRead::Missing;
+  if (result == ERROR_MORE_DATA)
+    return TextRead::TooLong;
+  if (result != ERROR_SUCCESS || (textTypesOnly && type != REG_SZ && type != REG_EXPAND_SZ))
+    return TextRead::Unreadable;
   std::size_t length = 0;
   const std::size_t read = size / sizeof(WCHAR);
   while (length < read && units[length] != 0)
     ++length;
   if (length == 0)
-    return false;
-  return CopyWhole(buffer, capacity, std::u16string_view(units.data(), length));
+    return TextRead::Empty;
+  return CopyWhole(buffer, capacity, std::u16string_view(units.data(), length)) ? TextRead::Read
+                                                                                : TextRead::TooLong;
+}
+
+} // namespace
+
+TextRead ReadTextValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity) {
+  return ReadText(key, name, buffer, capacity, true);
+}
+
+bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity) {
+  return ReadText(key, name, buffer, capacity, false) == TextRead::Read;
 }
 
 void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field) {

@@ -13,8 +13,19 @@ namespace verbalyn {
 [[nodiscard]] HKEY OpenOrCreateKey(HKEY root, LPCWSTR path);
 // Writes `text` as REG_SZ with its terminator; true on success.
 [[nodiscard]] bool WriteStringValue(HKEY key, LPCWSTR name, LPCWSTR text);
-// Reads a text value into `buffer` of `capacity` units, terminator included. False, with
-// `buffer` untouched, when the value is missing, empty or too long to fit whole.
+// What reading a text value gave.
+enum class TextRead {
+  Read,
+  Missing,
+  Empty,
+  TooLong,    // longer than the field holds with its terminator
+  Unreadable, // of a type that is not text, or the registry would not give it
+};
+// Reads a REG_SZ or REG_EXPAND_SZ value into `buffer` of `capacity` units, terminator included;
+// `buffer` is untouched unless the answer is Read.
+[[nodiscard]] TextRead ReadTextValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity);
+// Reads a text value into `buffer` of `capacity` units, terminator included, whatever its type.
+// False, with `buffer` untouched, when the value is missing, empty or too long to fit whole.
 [[nodiscard]] bool ReadStringValue(HKEY key, LPCWSTR name, LPWSTR buffer, int capacity);
 // Reads a 4-byte value into `field`; a value that is missing or of another size leaves it as it is.
 void ReadDwordValue(HKEY key, LPCWSTR name, DWORD& field);

@@ -19,7 +19,6 @@ WCHAR DefaultUserDictionary[kPathCapacity] = {};
 namespace {
 
 constexpr WCHAR kSeparator = u'/';
-constexpr const WCHAR* kDefaultLanguage = u"English";
 
 // The folder of `executablePath` with its separator, or the device's Windows folder when the path
 // has none. The folder must leave room for a dictionary's file name: one that would not is
@@ -143,6 +142,7 @@ bool SpellSettings::Load() {
 
 void SpellSettings::LoadLanguages() {
   FreeLanguages();
+  droppedLanguages.clear();
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kLanguagesKeyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
     if (!ReadStringValue(key, u"Language", currentLanguage, kLanguageNameCapacity))
@@ -162,8 +162,11 @@ void SpellSettings::LoadLanguages() {
         std::unique_ptr<LanguageEntry> entry(new (std::nothrow) LanguageEntry);
         if (!entry)
           continue;
-        entry->Read(key, name.c_str());
-        if (entry->displayName[0] != 0)
+        // An entry that would check with another language's dictionaries is left out, not
+        // mended: the current language then falls to the first sound one, as for a missing one.
+        if (const EntryFault fault = entry->Read(key, name.c_str()); fault != EntryFault::None)
+          droppedLanguages.push_back({std::u16string(name.c_str()), fault});
+        else
           languages.push_back(std::move(entry));
       }
       std::stable_sort(languages.begin(), languages.end(), [](const auto& a, const auto& b) {

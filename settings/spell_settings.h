@@ -22,6 +22,8 @@ extern WCHAR DefaultUserDictionary[kPathCapacity];
 // HKEY_CURRENT_USER paths of the settings and of the catalogue.
 inline constexpr const WCHAR* kSettingsKeyPath = u"Software\\Quorvane\\Verbalyn\\Settings";
 inline constexpr const WCHAR* kLanguagesKeyPath = u"Software\\Quorvane\\Verbalyn\\Settings\\Languages";
+// The language the default dictionaries belong to, and the first catalogue's one entry.
+inline constexpr const WCHAR* kDefaultLanguage = u"English";
 
 class SpellSettings {
 public:
@@ -73,6 +75,9 @@ public:
   int languageCount = 0;
   int currentIndex = 0;
   WCHAR currentLanguage[kLanguageNameCapacity] = u"English";
+  // The subkeys the last load left out of the catalogue, in enumeration order. The phone shows
+  // no message for them (it has none to show); the command line tells of them.
+  std::vector<DroppedLanguage> droppedLanguages;
 
 private:
   void LoadLanguages();

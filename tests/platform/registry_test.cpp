@@ -175,23 +175,59 @@ TEST_F(RegistryTest, TwoWritersOfOneFileKeepEachOthersKeys) {
   EXPECT_TRUE(both);
 }
 
-TEST_F(RegistryTest, DamagedFileIsReportedOnceKeptAsideAndReadAsEmpty) {
+TEST_F(RegistryTest, DamagedValueIsLeftOutAloneReportedOnceAndTheFileKeptAside) {
   std::filesystem::create_directories(DataDirectory().File("registry"));
   DataDirectory().Write("registry/HKEY_CURRENT_USER.reg", "Windows Registry Editor Version 5.00\n\n"
-                                                          "[HKEY_CURRENT_USER\\Software]\n"
-                                                          "\"Broken\"=dword:xyz\n");
+                                                          "[HKEY_CURRENT_USER\\Settings]\n"
+                                                          "\"IgnoreNumbers\"=dword:zzzz\n"
+                                                          "\"CheckAll\"=dword:00000000\n\n"
+                                                          "[HKEY_CURRENT_USER\\Settings\\Languages]\n"
+                                                          "\"Language\"=\"French\"\n");
+  ::testing::internal::CaptureStderr();
+  auto readBack = [&] {
+    HKEY languages = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Settings\\Languages", 0, KEY_READ, &languages),
+              ERROR_SUCCESS);
+    EXPECT_EQ(GetText(languages, u"Language"), u"French");
+    RegCloseKey(languages);
+    HKEY settings = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Settings", 0, KEY_READ, &settings), ERROR_SUCCESS);
+    DWORD value = 7, size = 4;
+    EXPECT_EQ(
+        RegQueryValueExW(settings, u"CheckAll", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+        ERROR_SUCCESS);
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(RegQueryValueExW(settings, u"IgnoreNumbers", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                               &size),
+              ERROR_FILE_NOT_FOUND);
+    RegCloseKey(settings);
+  };
+  readBack();
+  readBack();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("damaged (line 4: a dword value"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "reported more than once: " << said;
+  EXPECT_NE(File("HKEY_CURRENT_USER.reg.damaged").find("dword:zzzz"), std::string::npos);
+  // The sound part took the file's place, so that the next process reads it too.
+  EXPECT_EQ(File("HKEY_CURRENT_USER.reg").find("zzzz"), std::string::npos);
+  ::testing::internal::CaptureStderr();
+  Restart();
+  readBack();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(RegistryTest, ZeroLengthFileIsDamagedAndAMissingOneEmpty) {
+  std::filesystem::create_directories(DataDirectory().File("registry"));
+  DataDirectory().Write("registry/HKEY_CURRENT_USER.reg", "");
   ::testing::internal::CaptureStderr();
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-  key = Create(HKEY_CURRENT_USER, u"Software\\Fresh");
+  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("damaged (line 4"), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "reported more than once: " << said;
-  EXPECT_EQ(DataDirectory().Read("registry/HKEY_CURRENT_USER.reg.damaged").find("dword:xyz") !=
-                std::string::npos,
-            true);
-  EXPECT_NE(File("HKEY_CURRENT_USER.reg").find("[HKEY_CURRENT_USER\\Software\\Fresh]"), std::string::npos);
+  EXPECT_NE(said.find("HKEY_CURRENT_USER.reg is damaged (line 1: an empty file)"), std::string::npos) << said;
+  EXPECT_EQ(said.find("HKEY_LOCAL_MACHINE"), std::string::npos) << "a missing file is no damage: " << said;
+  EXPECT_TRUE(std::filesystem::exists(DataDirectory().File("registry/HKEY_CURRENT_USER.reg.damaged")));
+  EXPECT_FALSE(std::filesystem::exists(DataDirectory().File("registry/HKEY_CURRENT_USER.reg")));
 }
 
 TEST(RegistryText, FormsOfValuesRoundTrip) {
@@ -205,9 +241,9 @@ TEST(RegistryText, FormsOfValuesRoundTrip) {
                            "\"Expand\"=hex(2):41,00,00,00\n"
                            "\"Café\"=\"naïve\"\n"
                            "\n[HKEY_CURRENT_USER\\Empty]\n";
-  device::RegistryParseError error;
-  auto tree = device::ParseRegistryText(text, u"HKEY_CURRENT_USER", error);
-  ASSERT_TRUE(tree) << error.line << ": " << error.reason;
+  device::RegistryDamage damage;
+  auto tree = device::ParseRegistryText(text, u"HKEY_CURRENT_USER", damage);
+  ASSERT_FALSE(damage.Found()) << damage.line << ": " << damage.reason;
   device::RegistryKey* b = tree->Child(u"a")->Child(u"b");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->values.size(), 5u);
@@ -216,38 +252,72 @@ TEST(RegistryText, FormsOfValuesRoundTrip) {
   EXPECT_EQ(b->Value(u"Expand")->type, REG_EXPAND_SZ);
   EXPECT_NE(tree->Child(u"Empty"), nullptr);
   auto again = device::ParseRegistryText(device::FormatRegistryText(*tree, u"HKEY_CURRENT_USER"),
-                                         u"HKEY_CURRENT_USER", error);
-  ASSERT_TRUE(again);
+                                         u"HKEY_CURRENT_USER", damage);
+  ASSERT_FALSE(damage.Found());
   EXPECT_TRUE(again->SameAs(*tree));
 }
 
-TEST(RegistryText, DamagedFormsAreRefused) {
-  const char* damaged[] = {
-      "no header\n",
-      "Windows Registry Editor Version 5.00\n\"Value\"=\"outside a key\"\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Other]\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Open\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A\\\\B]\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"Unclosed=\"x\"\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"N\"=dword:123456789\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"N\"=hex:1,2\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"N\"=hex(zz):01\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"N\"=\"bad \\n escape\"\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"N\"=\"\xff\"\n",
-      "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\nnonsense\n",
+TEST(RegistryText, DamageStaysOnItsLines) {
+  // Each damaged snippet sits in key A after a sound value; a sound key follows. The snippet's
+  // lines alone are lost: a damaged value with its continuation, a damaged section with the
+  // values that would belong to it.
+  const struct {
+    const char* snippet;
+    int line;
+  } cases[] = {
+      {"\"Unclosed=\"x\"", 4},
+      {"\"N\"=dword:123456789", 4},
+      {"\"N\"=dword:zzzz", 4},
+      {"\"N\"=hex:1,2", 4},
+      {"\"N\"=hex:01,\\\n  zz,\\\n  03", 4},
+      {"\"N\"=hex(zz):01", 4},
+      {"\"N\"=\"bad \\n escape\"", 4},
+      {"\"N\"=\"no end", 4},
+      {"\"N\"=\"\xff\"", 4},
+      {"\"N\"=sz:unknown", 4},
+      {"nonsense", 4},
+      {"[HKEY_CURRENT_USER\\Open\n\"Lost\"=dword:1\n\"Gone\"=hex:01,\\\n  02", 4},
+      {"[HKEY_LOCAL_MACHINE\\Other]\n\"Lost\"=dword:1", 4},
+      {"[HKEY_CURRENT_USER\\A\\\\B]\n\"Lost\"=dword:1", 4},
+      {"[-HKEY_CURRENT_USER\\Gone]\n\"Lost\"=dword:1", 5},
   };
-  for (const char* text : damaged) {
-    device::RegistryParseError error;
-    EXPECT_EQ(device::ParseRegistryText(text, u"HKEY_CURRENT_USER", error), nullptr) << text;
-    EXPECT_GT(error.line, 0) << text;
+  for (const auto& c : cases) {
+    const std::string text = std::string("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n"
+                                         "\"Before\"=\"x\"\n") +
+                             c.snippet + "\n[HKEY_CURRENT_USER\\Sound]\n\"Kept\"=dword:00000001\n";
+    device::RegistryDamage damage;
+    auto tree = device::ParseRegistryText(text, u"HKEY_CURRENT_USER", damage);
+    ASSERT_TRUE(tree) << c.snippet;
+    EXPECT_TRUE(damage.Found()) << c.snippet;
+    EXPECT_EQ(damage.line, c.line) << c.snippet;
+    EXPECT_EQ(tree->subkeys.size(), 2u) << c.snippet;
+    const device::RegistryKey* a = tree->Child(u"A");
+    ASSERT_NE(a, nullptr) << c.snippet;
+    EXPECT_EQ(a->values.size(), 1u) << c.snippet;
+    EXPECT_TRUE(a->subkeys.empty()) << c.snippet;
+    device::RegistryKey* sound = tree->Child(u"Sound");
+    ASSERT_NE(sound, nullptr) << c.snippet;
+    EXPECT_NE(sound->Value(u"Kept"), nullptr) << c.snippet;
+  }
+
+  // A torn header: what follows is still read.
+  device::RegistryDamage damage;
+  auto torn = device::ParseRegistryText("Windows Registry Edit\n[HKEY_CURRENT_USER\\T]\n\"Kept\"=dword:2\n",
+                                        u"HKEY_CURRENT_USER", damage);
+  EXPECT_EQ(damage.line, 1);
+  ASSERT_NE(torn->Child(u"T"), nullptr);
+  EXPECT_NE(torn->Child(u"T")->Value(u"Kept"), nullptr);
+  // Texts that hold no registry file at all.
+  for (const char* text : {"", "no header\n", "\n; only a comment\n"}) {
+    EXPECT_TRUE(device::ParseRegistryText(text, u"HKEY_CURRENT_USER", damage)->subkeys.empty()) << text;
+    EXPECT_TRUE(damage.Found()) << text;
   }
   std::string deep = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER";
   for (int i = 0; i < 600; ++i)
     deep += "\\k";
   deep += "]\n";
-  device::RegistryParseError error;
-  EXPECT_EQ(device::ParseRegistryText(deep, u"HKEY_CURRENT_USER", error), nullptr);
-  EXPECT_EQ(error.reason, "keys nested too deep");
+  EXPECT_TRUE(device::ParseRegistryText(deep, u"HKEY_CURRENT_USER", damage)->subkeys.empty());
+  EXPECT_EQ(damage.reason, "keys nested too deep");
 }
 
 } // namespace

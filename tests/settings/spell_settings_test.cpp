@@ -3,6 +3,9 @@
 // program's folder.
 #include "settings/spell_settings.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -242,32 +245,58 @@ TEST_F(SpellSettingsTest, MatchingLanguageBecomesCurrent) {
   EXPECT_EQ(Narrow(settings.MainDictionaryPath()), "/d/de.vld");
 }
 
-TEST_F(SpellSettingsTest, MissingValuesOfAnEntryFallBackToTheirDefaults) {
-  MakeKey(Key(u"Nameless"));                         // no default value: the key name shows
-  SetText(Key(u"Nameless"), u"MainDictionary", u""); // empty: the default dictionary, not Nameless.vld
-  SetText(Key(u"Nameless"), u"UserDictionary", u"/d/mine.udr");
+TEST_F(SpellSettingsTest, MissingPathsAreEnglishsOnlyInTheEnglishEntry) {
+  MakeKey(Key(u"English"));                         // no default value: the key name shows
+  SetText(Key(u"English"), u"MainDictionary", u""); // empty: the default, not English.vld
+  SetText(Key(u"English"), u"UserDictionary", u"/d/mine.udr");
+  AddLanguage(u"fr", u"French", u"/d/fr.vld");                      // no user dictionary: none, not English's
+  SetText(Key(u"Nameless"), u"UserDictionary", u"/d/nameless.udr"); // no main dictionary: left out
   SpellSettings settings(kExecutable);
-  ASSERT_EQ(settings.languageCount, 1);
-  const LanguageEntry& entry = *settings.languages[0];
-  EXPECT_EQ(Narrow(entry.displayName), "Nameless");
-  EXPECT_EQ(Narrow(entry.keyName), "Nameless");
-  EXPECT_EQ(std::u16string(entry.mainDictionaryPath), std::u16string(kFolder) + u"english.vld");
-  EXPECT_EQ(Narrow(entry.userDictionaryPath), "/d/mine.udr");
+  ASSERT_EQ(Names(settings), (std::vector<std::string>{"English", "French"}));
+  const LanguageEntry& english = *settings.languages[0];
+  EXPECT_EQ(std::u16string(english.mainDictionaryPath), std::u16string(kFolder) + u"english.vld");
+  EXPECT_EQ(Narrow(english.userDictionaryPath), "/d/mine.udr");
+  EXPECT_EQ(Narrow(settings.languages[1]->userDictionaryPath), "");
+  ASSERT_EQ(settings.droppedLanguages.size(), 1u);
+  EXPECT_EQ(Narrow(settings.droppedLanguages[0].keyName), "Nameless");
+  EXPECT_EQ(settings.droppedLanguages[0].fault, EntryFault::MainDictionaryMissing);
 }
 
 TEST_F(SpellSettingsTest, TextsTooLongForTheirFieldsAreRefusedNotCut) {
   const std::u16string longName(30, u'n');  // one unit more than a name field holds
   const std::u16string longPath(260, u'p'); // one unit more than a path field holds
-  MakeKey(Key(longName));                   // its entry cannot be named: dropped
+  MakeKey(Key(longName));                   // its entry cannot be named
   AddLanguage(u"Long", std::u16string(30, u'd'), longPath);
-  SetText(Key(u""), u"Language", longName);
+  AddLanguage(u"de", u"German", u"/d/de.vld");
+  SetText(Key(u"de"), u"UserDictionary", longPath);
+  AddLanguage(u"fr", u"French", u"/d/fr.vld");
+  SetText(Key(u""), u"Language", u"Long");
   SpellSettings settings(kExecutable);
-  ASSERT_EQ(settings.languageCount, 1);
-  const LanguageEntry& entry = *settings.languages[0];
-  EXPECT_EQ(Narrow(entry.displayName), "Long");
-  EXPECT_EQ(std::u16string(entry.mainDictionaryPath), DefaultMainDictionary);
+  // Left out and said, not pointed at English's dictionaries; the current one falls to French.
+  ASSERT_EQ(Names(settings), (std::vector<std::string>{"French"}));
+  EXPECT_EQ(Narrow(settings.MainDictionaryPath()), "/d/fr.vld");
+  EXPECT_EQ(Narrow(settings.currentLanguage), "Long");
+  EXPECT_FALSE(settings.SelectLanguage(u"Long"));
+  std::vector<std::pair<std::string, EntryFault>> dropped;
+  for (const DroppedLanguage& language : settings.droppedLanguages)
+    dropped.emplace_back(Narrow(language.keyName), language.fault);
+  EXPECT_EQ(dropped, (std::vector<std::pair<std::string, EntryFault>>{
+                         {"de", EntryFault::UserDictionaryTooLong},
+                         {"Long", EntryFault::MainDictionaryTooLong},
+                         {Narrow(longName), EntryFault::KeyNameTooLong}}));
+
+  SetText(Key(u""), u"Language", longName);
+  ASSERT_TRUE(settings.Load());
   EXPECT_EQ(Narrow(settings.currentLanguage), "English");
-  EXPECT_FALSE(settings.SelectLanguage(longName.c_str()));
+
+  // An entry whose path fills its field without a terminator is refused whole, not cut.
+  auto uncut = std::make_unique<LanguageEntry>();
+  ASSERT_TRUE(CopyWhole(uncut->displayName, kLanguageNameCapacity, u"Uncut"));
+  ASSERT_TRUE(CopyWhole(uncut->keyName, kLanguageNameCapacity, u"Uncut"));
+  std::fill(std::begin(uncut->mainDictionaryPath), std::end(uncut->mainDictionaryPath), u'p');
+  EXPECT_FALSE(settings.AddLanguage(std::move(uncut)));
+  EXPECT_FALSE(Text(Key(u"Uncut"), nullptr).has_value());
+  EXPECT_EQ(settings.languageCount, 1);
 }
 
 TEST_F(SpellSettingsTest, CatalogueWhoseEntriesAreAllDroppedStaysEmpty) {

@@ -94,5 +94,31 @@ check "and changes nothing" same "* French$tab$work/other.vld$tab$work/other.udr
 "$verbalyn" languages --frobnicate 2> /dev/null
 check "a bad option exits 2" test $? -eq 2
 
+# A language whose main dictionary does not fit its field, and the current one: left out and
+# said so, not checked with English's dictionary; the current language falls to the first left.
+long=$(printf '/d%.0s' {1..130})/x.vld
+cat > "$VERBALYN_HOME/registry/HKEY_CURRENT_USER.reg" <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings]
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings\\Languages]
+"Language"="Deutsch"
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings\\Languages\\de]
+@="Deutsch"
+"MainDictionary"="$long"
+
+[HKEY_CURRENT_USER\\Software\\Quorvane\\Verbalyn\\Settings\\Languages\\fr]
+@="French"
+"MainDictionary"="$work/other.vld"
+"UserDictionary"="$work/other.udr"
+REG
+out=$("$verbalyn" languages 2> err.txt)
+check "a language with too long a path is not listed" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
+check "and said so" same "verbalyn: warning: the language 'de' is left out: its MainDictionary is longer than 259 units" "$(cat err.txt)"
+out=$(echo "le chat the" | "$verbalyn" list)
+check "checks use the first language left" same "the" "$out"
+
 echo "$passes passed, $failures failed"
 test "$failures" -eq 0

@@ -72,6 +72,10 @@ std::vector<CatalogueLanguage> CatalogueLanguages(SpellSettings& settings) {
 
 int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err) {
+  // Languages the settings left out, lest they seem to have vanished.
+  for (const DroppedLanguage& dropped : settings.droppedLanguages)
+    err << "verbalyn: warning: the language '" << Utf8(dropped.keyName.c_str())
+        << "' is left out: " << DescribeEntryFault(dropped.fault) << "\n";
   if (args.size() == 2 && args[0] == "--select") {
     const std::u16string name = Utf16(args[1]);
     if (!settings.SelectLanguage(name.c_str())) {

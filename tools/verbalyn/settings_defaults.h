@@ -43,6 +43,7 @@ std::string DataDirectory();
 
 // `verbalyn languages [--select NAME]`: lists the catalogue, one language a line with the
 // current one marked "*", its main and user dictionary after tabs; or makes NAME current.
+// Each language the settings left out of the catalogue is told of on `err` first.
 // Exit codes: 0 done, 2 a bad option or no language of that name.
 int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err);
