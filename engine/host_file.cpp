@@ -1,7 +1,9 @@
 // POSIX files for the engine: open with an advisory lock, size, read.
 #include "engine/host_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
@@ -12,6 +14,41 @@
 #include "engine/host_path.h"
 
 namespace verbalyn {
+
+namespace {
+
+std::atomic<int> updateLockPatience = 5000;
+
+long long MonotonicMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Takes the exclusive lock of `fd`, polling until `deadline` (a MonotonicMilliseconds value):
+// flock cannot wait for a limited time, and a signal to break a blocking wait would reach the
+// program that loaded us (an editor, say). The pause grows, so a long save costs few wake-ups.
+bool LockBefore(int fd, long long deadline) {
+  long pause = 1;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      return true;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+      return false;
+    const long long left = deadline - MonotonicMilliseconds();
+    if (left <= 0)
+      return false;
+    const long wait = static_cast<long>(left < pause ? left : pause);
+    const timespec interval{wait / 1000, (wait % 1000) * 1000000};
+    ::nanosleep(&interval, nullptr);
+    if (pause < 32)
+      pause *= 2;
+  }
+}
+
+} // namespace
+
+int SetUpdateLockPatience(int milliseconds) { return updateLockPatience.exchange(milliseconds); }
 
 HostFile::HostFile(HostFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
@@ -52,8 +89,9 @@ HostFile HostFile::OpenForUpdate(const char16_t* path) {
     return {};
   // A saver renames its new file over the path while it holds the lock on the old one. An
   // opener that got the old file just before the rename gets its lock once the saver is done,
-  // but that file is no longer the one the path names: open again.
-  for (int attempt = 0; attempt < 8; ++attempt) {
+  // but that file is no longer the one the path names: open again, within the same patience.
+  const long long deadline = MonotonicMilliseconds() + updateLockPatience.load();
+  for (;;) {
     const int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
       return {};
@@ -61,14 +99,15 @@ HostFile HostFile::OpenForUpdate(const char16_t* path) {
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
       return {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (!LockBefore(fd, deadline))
       return {};
     struct stat named {};
     if (::stat(hostPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
         named.st_ino == opened.st_ino)
       return file;
+    if (MonotonicMilliseconds() >= deadline)
+      return {};
   }
-  return {};
 }
 
 bool HostFile::Size(std::uint64_t& size) const {

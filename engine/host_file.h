@@ -27,9 +27,11 @@ public:
   // converted, the file is missing or no regular file, or the lock is held by someone else.
   [[nodiscard]] static HostFile OpenExisting(const char16_t* path, FileSharing sharing);
   // Opens a regular file for reading and writing with an exclusive lock, creating it empty when
-  // it is missing. Answers a closed file when the path cannot be converted, the file cannot be
-  // opened or created, it is no regular file, or someone else holds the lock. The lock is taken
-  // on the file the path names once it is held, never on one a saver has just renamed away.
+  // it is missing. A lock that someone else holds (a save takes milliseconds) is waited for, up
+  // to the update lock's patience. Answers a closed file when the path cannot be converted, the
+  // file cannot be opened or created, it is no regular file, or the lock stays held past that
+  // patience. The lock is taken on the file the path names once it is held, never on one a
+  // saver has just renamed away.
   [[nodiscard]] static HostFile OpenForUpdate(const char16_t* path);
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -49,6 +51,10 @@ private:
   explicit HostFile(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
+
+// How long OpenForUpdate waits for a lock held by another opener: 5000 ms unless a test that
+// holds a lock on purpose shortens it. Answers the patience it replaces.
+int SetUpdateLockPatience(int milliseconds);
 
 // Whether anything is at `path` (a file, a directory, ...), readable or not; false also for a
 // path that cannot be converted. Tells a missing file from one that cannot be opened.

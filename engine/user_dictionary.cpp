@@ -13,7 +13,8 @@ namespace verbalyn {
 
 namespace {
 
-bool IsSeparator(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A NUL is no end of the text: everything after one would be lost at the next save.
+bool IsSeparator(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0; }
 
 } // namespace
 
@@ -71,10 +72,10 @@ unsigned short UserDictionary::AddWordsFromText(std::span<const unsigned char> t
   for (;;) {
     while (i < n && IsSeparator(text[i]))
       ++i;
-    if (i >= n || text[i] == 0)
+    if (i >= n)
       break;
     const std::size_t start = i;
-    while (i < n && text[i] != 0 && !IsSeparator(text[i]))
+    while (i < n && !IsSeparator(text[i]))
       ++i;
     // A longer run is no word this file format can hold; cutting it would invent another word.
     if (i - start > kMaxUserWordBytes)

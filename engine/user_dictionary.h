@@ -27,19 +27,22 @@ public:
   // save) and loads the file. SC_ERR_MEMORY when the path cannot be copied.
   [[nodiscard]] unsigned short Open(const char16_t* path);
   // Adds the file's words, creating the file empty when it is missing. The file is locked
-  // exclusively while it is read, so that another opener fails meanwhile. SC_ERR_FILE when it
-  // cannot be opened, created, locked or read; SC_ERR_MEMORY when its text does not fit in
-  // memory; SC_ERR_LIST_FULL from the first word that cannot be stored (reading stops there).
+  // exclusively while it is read; a lock held by another program's save is waited for (a few
+  // seconds at most). SC_ERR_FILE when it cannot be opened, created, locked or read;
+  // SC_ERR_MEMORY when its text does not fit in memory; SC_ERR_LIST_FULL from the first word
+  // that cannot be stored (reading stops there).
   [[nodiscard]] unsigned short Load();
   // When modified: merges the file's current words into the list and replaces the file with the
-  // list, all under one lock. SC_ERR_FILE without a path or when any step fails; the file then
-  // stays as it was and the list stays modified. SC_OK without file access when not modified.
+  // list, all under one lock, so that programs saving into one file at once lose none of each
+  // other's words. SC_ERR_FILE without a path or when any step fails; the file then stays as it
+  // was and the list stays modified. SC_OK without file access when not modified.
   [[nodiscard]] unsigned short Save();
   // As WordList::AddWord; marks the list modified in every case.
   unsigned short AddWord(const unsigned char* word);
 
-  // Adds the words of a .udr text: runs of bytes other than space, TAB, CR, LF, up to the
-  // first NUL or the end of `text`. Runs longer than kMaxUserWordBytes are skipped whole.
+  // Adds the words of a .udr text: runs of bytes other than space, TAB, CR, LF and NUL. A NUL
+  // (a damaged byte, say) separates words like a space, so the words after it are kept. Runs
+  // longer than kMaxUserWordBytes are skipped whole.
   // Answers the last AddWord's result; stops at the first failure.
   unsigned short AddWordsFromText(std::span<const unsigned char> text);
 

@@ -104,7 +104,9 @@ LPCWSTR SpellSettings::LanguageName(int index) const {
   return languages[static_cast<std::size_t>(index)]->displayName;
 }
 
-bool SpellSettings::SelectLanguage(LPCWSTR name) {
+bool SpellSettings::SelectLanguage(LPCWSTR name, bool* written) {
+  if (written != nullptr)
+    *written = true;
   if (name == nullptr)
     return false;
   for (int i = 0; i < languageCount; ++i) {
@@ -112,11 +114,14 @@ bool SpellSettings::SelectLanguage(LPCWSTR name) {
       continue;
     // The name equals a display name, so it fits the field.
     if (!SameName(currentLanguage, name) && CopyWhole(currentLanguage, kLanguageNameCapacity, name)) {
+      // The choice holds for this run either way; a failed write leaves the registry's old one.
+      bool saved = false;
       if (HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, kLanguagesKeyPath); key != nullptr) {
-        // The choice holds for this run either way; a failed write leaves the registry's old one.
-        static_cast<void>(WriteStringValue(key, u"Language", currentLanguage));
+        saved = WriteStringValue(key, u"Language", currentLanguage);
         RegCloseKey(key);
       }
+      if (written != nullptr)
+        *written = saved;
     }
     currentIndex = i;
     return true;

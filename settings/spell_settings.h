@@ -47,8 +47,9 @@ public:
   LPCWSTR LanguageName(int index) const;
   // Makes the entry whose display name equals `name` (letter case ignored) current. When the name
   // differs from `currentLanguage` it is kept as the caller spelled it and written to the registry
-  // at once. False, and nothing changes, when no entry has that name.
-  [[nodiscard]] bool SelectLanguage(LPCWSTR name);
+  // at once. False, and nothing changes, when no entry has that name. `written`, when given, is
+  // set false when that write failed: the choice then holds for this process only.
+  [[nodiscard]] bool SelectLanguage(LPCWSTR name, bool* written = nullptr);
   // Reads the options and rebuilds the catalogue. False, with nothing changed, when the settings
   // key does not exist. Options missing from the registry keep their values in memory, except
   // rankedSuggestions: on only for a REG_DWORD of 1, off when missing or anything else.

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -23,6 +25,64 @@ namespace {
 constexpr char kTemporaryName[] = ".verbalyn-save-XXXXXX";
 constexpr std::size_t kUniqueLetters = 6;
 constexpr int kCreateAttempts = 100;
+constexpr int kMaxLinkHops = 40; // as the kernel's own limit on links in one lookup
+
+bool IsTemporaryName(const char* name) {
+  constexpr std::size_t kFixed = sizeof kTemporaryName - 1 - kUniqueLetters;
+  return std::strlen(name) == sizeof kTemporaryName - 1 && std::memcmp(name, kTemporaryName, kFixed) == 0;
+}
+
+// Follows symbolic links from `path` in place, so that the file replaced is the link's target
+// and the link itself stays. A chain that ends at a missing name ends there: the new file is
+// made where the link points. Answers 0 or an errno value.
+int ResolveLinks(char* path, std::size_t capacity) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(path, &info) != 0 || !S_ISLNK(info.st_mode))
+      return 0;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(path, link, sizeof link - 1);
+    if (n <= 0)
+      return n < 0 ? errno : ENOENT;
+    link[n] = 0;
+    // A relative link is read from the link's own directory.
+    const char* lastSeparator = link[0] == '/' ? nullptr : std::strrchr(path, '/');
+    const std::size_t prefix = lastSeparator ? static_cast<std::size_t>(lastSeparator - path) + 1 : 0;
+    if (prefix + static_cast<std::size_t>(n) + 1 > capacity)
+      return ENAMETOOLONG;
+    std::memcpy(path + prefix, link, static_cast<std::size_t>(n) + 1);
+  }
+  return ELOOP;
+}
+
+// Removes the temporary files of saves that were killed before they could. A writer holds the
+// lock of its temporary file from creation to rename, so a file whose lock can be taken, and
+// that still has its name, belongs to nobody. Best effort: what cannot be removed stays.
+void RemoveStaleTemporaries(int directory) {
+  const int listing = ::dup(directory);
+  if (listing < 0)
+    return;
+  DIR* entries = ::fdopendir(listing);
+  if (entries == nullptr) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!IsTemporaryName(entry->d_name))
+      continue;
+    const int fd = ::openat(directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      ::unlinkat(directory, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(entries);
+}
 
 // Letters for the X's of a temporary name, different for every call in this process and, by the
 // process id and the clock, from those of other processes.
@@ -71,6 +131,8 @@ void AtomicFile::Create(const char* path, const FileOwnership* ownership, std::u
   if (length >= sizeof target_)
     return Fail(ENAMETOOLONG);
   std::memcpy(target_, path, length + 1);
+  if (const int error = ResolveLinks(target_, sizeof target_); error != 0)
+    return Fail(error);
   const char* lastSeparator = std::strrchr(target_, '/');
   directoryLength_ = lastSeparator ? static_cast<std::size_t>(lastSeparator - target_) : 0;
   const std::size_t prefix = lastSeparator ? directoryLength_ + 1 : 0;
@@ -89,6 +151,17 @@ void AtomicFile::Create(const char* path, const FileOwnership* ownership, std::u
     FillUnique(name + sizeof kTemporaryName - 1 - kUniqueLetters);
     fd_ = ::open(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     error = fd_ >= 0 ? 0 : errno;
+    if (fd_ < 0)
+      continue;
+    // The lock, held until the rename, tells other savers' clearing that this file is alive. One
+    // that took it in the instant before us has removed the name: take another.
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
+      ::close(std::exchange(fd_, -1));
+      error = EEXIST;
+    }
   }
   if (fd_ < 0) {
     temporary_[0] = 0; // the name is not ours: another file may have it
@@ -145,7 +218,7 @@ bool AtomicFile::Commit() {
     Fail(EIO);
     return false;
   }
-  if (::fsync(fd_) != 0 || ::close(std::exchange(fd_, -1)) != 0) {
+  if (::fsync(fd_) != 0) {
     Fail(errno);
     return false;
   }
@@ -153,10 +226,12 @@ bool AtomicFile::Commit() {
     Fail(EIO);
     return false;
   }
+  // Still open, so still locked: no other saver's clearing takes the file for a stale one.
   if (::rename(temporary_, target_) != 0) {
     Fail(errno);
     return false;
   }
+  ::close(std::exchange(fd_, -1)); // the data is on the disk: nothing is left to fail
   committed_ = true;
   SyncDirectory();
   return true;
@@ -164,7 +239,8 @@ bool AtomicFile::Commit() {
 
 void AtomicFile::SyncDirectory() {
   // The rename has happened, so a failure here changes nothing of the outcome. The temporary's
-  // name is done with: its buffer holds the directory's.
+  // name is done with: its buffer holds the directory's. Stale temporary files beside ours go
+  // before the directory is made durable, so their removal is too.
   if (directoryLength_ != 0 || target_[0] == '/') {
     const std::size_t length = directoryLength_ != 0 ? directoryLength_ : 1;
     std::memcpy(temporary_, target_, length);
@@ -175,17 +251,32 @@ void AtomicFile::SyncDirectory() {
   const int fd = ::open(temporary_, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   temporary_[0] = 0;
   if (fd >= 0) {
+    RemoveStaleTemporaries(fd);
     ::fsync(fd);
     ::close(fd);
   }
 }
 
-std::error_code WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes,
-                                    std::uint32_t newFileMode) {
-  AtomicFile file(path, newFileMode);
+namespace {
+
+std::error_code WriteAndCommit(AtomicFile& file, std::span<const std::uint8_t> bytes) {
   if (file.Write(bytes) && file.Commit())
     return {};
   return file.Error();
+}
+
+} // namespace
+
+std::error_code WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes,
+                                    std::uint32_t newFileMode) {
+  AtomicFile file(path, newFileMode);
+  return WriteAndCommit(file, bytes);
+}
+
+std::error_code WriteFileAtomically(const char* path, std::span<const std::uint8_t> bytes,
+                                    const FileOwnership& ownership) {
+  AtomicFile file(path, ownership);
+  return WriteAndCommit(file, bytes);
 }
 
 } // namespace verbalyn::support

@@ -2,6 +2,7 @@
 // fail at every step without touching the old file.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/host_file.h"
 #include "engine/user_dictionary.h"
 #include "engine/verbalyn_engine.h"
 #include "support/file_fault_seam.h"
@@ -50,12 +52,16 @@ TEST_F(UserDictionaryTest, ReadsAnyLayoutAndWritesOneSortedWordPerLine) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"user.udr"});
 }
 
-TEST_F(UserDictionaryTest, TextEndsAtANulAndOverlongRunsAreSkippedWhole) {
+TEST_F(UserDictionaryTest, ANulSeparatesWordsAndOverlongRunsAreSkippedWhole) {
+  // A damaged byte costs no word: the words after it were never damaged, and the next save
+  // would otherwise drop them from the file for good.
   const std::string run255(255, 'x'), run256(256, 'y');
-  dir.Write("user.udr",
-            std::string("one ") + run256 + " two\n" + run255 + "\rthree" + std::string(1, '\0') + "four");
+  dir.Write("user.udr", std::string("one ") + run256 + " two\n" + run255 + "\rthree" + std::string(1, '\0') +
+                            "four\r\n" + std::string(1, '\0') + "five");
   ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
-  EXPECT_EQ(Entries(dictionary), (std::vector<std::string>{"one", "three", "two", run255}));
+  EXPECT_EQ(Entries(dictionary), (std::vector<std::string>{"five", "four", "one", "three", "two", run255}));
+  ASSERT_EQ(dictionary.Save(), SC_OK);
+  EXPECT_EQ(dir.Read("user.udr"), "five\r\nfour\r\none\r\nthree\r\ntwo\r\n" + run255 + "\r\n");
 }
 
 TEST_F(UserDictionaryTest, MissingOrEmptyFileGivesAnEmptyListAndNoRewrite) {
@@ -166,10 +172,10 @@ TEST_F(UserDictionaryTest, SaveFailsWhenTheDirectoryHasGone) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("sub")));
 }
 
-// Another process holds the file's lock until told to let go.
+// Another process holds the file's lock until told to let go, or for `holdMs` milliseconds.
 class LockHolder {
 public:
-  explicit LockHolder(const std::string& file) {
+  explicit LockHolder(const std::string& file, int holdMs = -1) {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0)
       return;
@@ -180,8 +186,14 @@ public:
       const int fd = ::open(file.c_str(), O_RDWR);
       const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
       char byte = locked ? 'L' : 'E';
-      if (::write(ready[1], &byte, 1) != 1 || ::read(release[0], &byte, 1) < 0)
+      if (::write(ready[1], &byte, 1) != 1)
         ::_exit(2);
+      if (holdMs >= 0) {
+        const timespec hold{holdMs / 1000, (holdMs % 1000) * 1000000L};
+        ::nanosleep(&hold, nullptr);
+      } else if (::read(release[0], &byte, 1) < 0) {
+        ::_exit(2);
+      }
       ::_exit(0);
     }
     ::close(ready[1]);
@@ -205,7 +217,35 @@ private:
   bool locked_ = false;
 };
 
-TEST_F(UserDictionaryTest, AnotherProcessHoldingTheFileMakesLoadAndSaveFail) {
+// Shortens the wait for another process's lock for one test.
+class LockPatience {
+public:
+  explicit LockPatience(int milliseconds) : old_(SetUpdateLockPatience(milliseconds)) {}
+  ~LockPatience() { SetUpdateLockPatience(old_); }
+
+private:
+  int old_;
+};
+
+TEST_F(UserDictionaryTest, LoadAndSaveWaitForAnotherProcessesSave) {
+  dir.Write("user.udr", std::string("apple\r\n"));
+  ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
+  ASSERT_EQ(dictionary.AddWord(U("kiwi")), SC_OK);
+  {
+    LockHolder holder(dir.File("user.udr"), 100); // a save, slow but well inside the patience
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(dictionary.Load(), SC_OK);
+  }
+  {
+    LockHolder holder(dir.File("user.udr"), 100);
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(dictionary.Save(), SC_OK);
+  }
+  EXPECT_EQ(dir.Read("user.udr"), "apple\r\nkiwi\r\n");
+}
+
+TEST_F(UserDictionaryTest, ALockHeldPastThePatienceMakesLoadAndSaveFail) {
+  const LockPatience patience(50);
   dir.Write("user.udr", std::string("apple\r\n"));
   ASSERT_EQ(dictionary.Open(path.c_str()), SC_OK);
   ASSERT_EQ(dictionary.AddWord(U("kiwi")), SC_OK);

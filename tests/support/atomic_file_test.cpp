@@ -1,10 +1,14 @@
 // Atomic file replacement: the new content replaces the old whole, the old file's permission
-// bits survive, and a failure at any step leaves the old file byte for byte and no temporary.
+// bits survive, a symbolic link's target is replaced and the link kept, killed saves' temporary
+// files are cleared, and a failure at any step leaves the old file byte for byte and no temporary.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/atomic_file.h"
@@ -86,6 +90,46 @@ TEST(AtomicFile, AMissingDirectoryIsTheHostsError) {
   EXPECT_EQ(WriteFileAtomically(dir.File("gone/file").c_str(), std::string_view("x"), 0600),
             std::error_code(ENOENT, std::system_category()));
   EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(AtomicFile, ReplacesWhatASymbolicLinkNamesAndKeepsTheLink) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("real").c_str(), 0700), 0);
+  dir.Write("real/file", std::string("old"));
+  ASSERT_EQ(::chmod(dir.File("real/file").c_str(), 0604), 0);
+  ASSERT_EQ(::symlink("real/file", dir.File("near").c_str()), 0);             // relative to its directory
+  ASSERT_EQ(::symlink(dir.File("near").c_str(), dir.File("far").c_str()), 0); // a chain, absolute
+  ASSERT_EQ(::symlink("real/missing", dir.File("dangling").c_str()), 0);
+  ASSERT_FALSE(WriteFileAtomically(dir.File("far").c_str(), std::string_view("new"), 0600));
+  ASSERT_FALSE(WriteFileAtomically(dir.File("dangling").c_str(), std::string_view("made"), 0600));
+  EXPECT_EQ(dir.Read("real/file"), "new");
+  EXPECT_EQ(ModeOf(dir.File("real/file")), 0604u);
+  EXPECT_EQ(dir.Read("real/missing"), "made"); // made where the link points
+  for (const char* link : {"near", "far", "dangling"}) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.File(link).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"dangling", "far", "near", "real"}));
+}
+
+TEST(AtomicFile, ASaveRemovesStaleTemporariesButNoneAWriterHolds) {
+  TempDir dir;
+  dir.Write("file", std::string("old"));
+  dir.Write(".verbalyn-save-Stale1", std::string("left by a killed save"));
+  dir.Write(".verbalyn-save-Stale22", std::string("not a name of ours"));
+  dir.Write(".verbalyn-save-Alive1", std::string("being written"));
+  // A writer holds the lock of its temporary file until it has renamed it.
+  const int alive = ::open(dir.File(".verbalyn-save-Alive1").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(alive, 0);
+  ASSERT_EQ(::flock(alive, LOCK_EX), 0);
+  ASSERT_FALSE(WriteFileAtomically(dir.File("file").c_str(), std::string_view("new"), 0600));
+  EXPECT_EQ(dir.Names(),
+            (std::vector<std::string>{".verbalyn-save-Alive1", ".verbalyn-save-Stale22", "file"}));
+  ::close(alive); // the writer was killed
+  ASSERT_FALSE(WriteFileAtomically(dir.File("file").c_str(), std::string_view("newer"), 0600));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".verbalyn-save-Stale22", "file"}));
+  EXPECT_EQ(dir.Read("file"), "newer");
 }
 
 class FailedStep : public ::testing::TestWithParam<FileStep> {};

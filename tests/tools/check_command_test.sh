@@ -58,6 +58,21 @@ printf 'wrold zat wrold\n' > cancel.txt
 printf '1\n' | "$verbalyn" check "${d[@]}" cancel.txt > /dev/null
 check "input ending cancels, corrections kept" same 'world zat wrold' "$(cat cancel.txt)"
 
+# The rewritten file keeps its permission bits, and its backup gets them too: a file that only
+# its owner may read leaves no backup that anyone may read. A symbolic link stays one, and the
+# file it names gets the corrections.
+printf 'hello wrold\n' > private.txt
+chmod 0600 private.txt
+printf '1\n' | "$verbalyn" check "${d[@]}" private.txt > /dev/null
+check "the corrected file keeps its bits" same "600 600" "$(stat -c %a private.txt private.txt.bak | xargs)"
+mkdir -p texts
+printf 'hello wrold\n' > texts/linked.txt
+ln -s texts/linked.txt link.txt
+printf '1\n' | "$verbalyn" check "${d[@]}" link.txt > /dev/null
+check "a link to the file stays a link" test -L link.txt
+check "and the file it names is corrected" same 'hello world' "$(cat texts/linked.txt)"
+check "the backup holds the old text" same 'hello wrold' "$(cat link.txt.bak)"
+
 # Files the check refuses.
 printf 'caf\xe9\n' > latin1.txt
 "$verbalyn" check "${d[@]}" latin1.txt < /dev/null 2> err.txt

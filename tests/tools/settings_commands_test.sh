@@ -18,6 +18,12 @@ check() { # check NAME COMMAND...
 same() { # same EXPECTED ACTUAL: diff, shown on failure
   diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
 }
+full_disk() { # full_disk COMMAND...: runs COMMAND where no file may grow, as on a full disk (also
+  # for root, whom no permission stops); its standard output to out.txt, standard error to
+  # err.txt and exit code to rc.txt, written by processes without the limit.
+  { (trap '' XFSZ; ulimit -f 0; exec "$@") 2>&1 1>&3 | cat > err.txt; echo "${PIPESTATUS[0]}" > rc.txt; } 3>&1 |
+    cat > out.txt
+}
 tab=$'\t'
 
 # First start: no registry data, the default dictionaries; the user's words in the data directory.
@@ -91,6 +97,12 @@ check "an unknown language exits 2" test $? -eq 2
 check "naming it" grep -q "no language 'Klingon'" err.txt
 out=$("$verbalyn" languages | grep '^\*')
 check "and changes nothing" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
+# A choice that cannot be written is an error, and the old language stays current.
+full_disk "$verbalyn" languages --select Small
+check "a choice that cannot be saved exits 2" same 2 "$(cat rc.txt)"
+check "saying so" grep -q "cannot save the choice of 'Small'" err.txt
+out=$("$verbalyn" languages | grep '^\*')
+check "the old language stays current" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
 "$verbalyn" languages --frobnicate 2> /dev/null
 check "a bad option exits 2" test $? -eq 2
 

@@ -2,10 +2,13 @@
 // runs on it; the terminal operator is the person.
 #include "tools/verbalyn/check_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 
 #include "platform/device.h"
 #include "platform/device_state.h"
@@ -219,14 +222,27 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   DestroyWindow(app);
   if (bytes == original)
     return 0;
-  auto write = [](const std::string& target, const std::string& content) {
-    const std::error_code error =
-        support::WriteFileAtomically(target.c_str(), content, support::kOrdinaryFileMode);
+  auto reportFailure = [](const std::string& target, const std::error_code& error) {
     if (error)
       StandardError() << "verbalyn: cannot write '" << target << "': " << error.message() << "\n";
     return !error;
   };
-  return write(path + ".bak", original) && write(path, bytes) ? 0 : 2;
+  // The backup holds the same text as the file, so it gets the same bits and owner: a file only
+  // its owner may read stays so in its backup. The file itself keeps its own through the
+  // replacement, which also follows a symbolic link to the file it names.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    StandardError() << "verbalyn: cannot write '" << path << "': " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  const support::FileOwnership ownership{static_cast<std::uint32_t>(info.st_mode & 07777), info.st_uid,
+                                         info.st_gid};
+  const std::string backup = path + ".bak";
+  if (!reportFailure(backup, support::WriteFileAtomically(backup.c_str(), original, ownership)))
+    return 2;
+  return reportFailure(path, support::WriteFileAtomically(path.c_str(), bytes, support::kOrdinaryFileMode))
+             ? 0
+             : 2;
 }
 
 } // namespace verbalyn::tools

@@ -42,14 +42,16 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
   // answers, and Emacs refuses a banner that comes with another line in one read.
   out << IspellBanner() << "\n" << std::flush;
   bool terse = false;
+  bool saveFailed = false;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
     const char command = line.empty() ? 0 : line[0];
     const std::string argument = line.size() > 1 ? ToEngineText(line.substr(1), options.encoding) : "";
-    // The protocol answers no command, so an add or a save that fails goes untold (a failed save
-    // is tried again when the engine closes): a line of ours would be read as the next answer.
+    // The protocol answers no command: a line of ours on standard output would be read as the
+    // answer to the next line. A save that fails is told on standard error and in the exit code
+    // (and tried again at the end); an add that fails shows when the word is checked.
     switch (command) {
     case '*': // add to the user dictionary
       if (!argument.empty())
@@ -64,7 +66,10 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
         speller.Ignore(argument);
       continue;
     case '#':
-      static_cast<void>(speller.SaveUserDictionary());
+      if (speller.HasUserDictionary() && !speller.SaveUserDictionary(&error)) {
+        StandardError() << "verbalyn: " << error << "\n";
+        saveFailed = true;
+      }
       continue;
     case '!':
       terse = true;
@@ -106,7 +111,12 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     });
     out << "\n" << std::flush;
   }
-  return 0; // closing the engine writes the words added since the last #
+  // The words added since the last # are written now.
+  if (!speller.CloseUserDictionary(error)) {
+    StandardError() << "verbalyn: " << error << "\n";
+    saveFailed = true;
+  }
+  return saveFailed ? 2 : 0;
 }
 
 } // namespace verbalyn::tools

@@ -78,8 +78,18 @@ int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, 
         << "' is left out: " << DescribeEntryFault(dropped.fault) << "\n";
   if (args.size() == 2 && args[0] == "--select") {
     const std::u16string name = Utf16(args[1]);
-    if (!settings.SelectLanguage(name.c_str())) {
+    const std::u16string previous(settings.currentLanguage);
+    bool written = true;
+    if (!settings.SelectLanguage(name.c_str(), &written)) {
       err << "verbalyn: no language '" << args[1] << "' (verbalyn languages lists them)\n";
+      return 2;
+    }
+    if (!written) {
+      // Back to the old choice, so that the settings written at exit do not make the new one
+      // current after all, behind a reported failure.
+      static_cast<void>(settings.SelectLanguage(previous.c_str()));
+      err << "verbalyn: cannot save the choice of '" << args[1] << "' in the settings; the current language "
+          << "is unchanged\n";
       return 2;
     }
     return 0;

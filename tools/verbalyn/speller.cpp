@@ -184,20 +184,41 @@ void Speller::Ignore(std::string_view word) {
   SC_SpellAddSkip(handle_, reinterpret_cast<const unsigned char*>(ignored_.back().c_str()));
 }
 
-bool Speller::SaveUserDictionary() {
+std::string Speller::SaveFailureMessage() const {
+  return "cannot save the user dictionary '" + options_.userDictionaryPath + "'";
+}
+
+bool Speller::SaveUserDictionary(std::string* error) {
+  std::string message;
+  if (!userDictionaryBound_) {
+    message = "no user dictionary to save to";
+  } else if (SC_SpellCloseUdr(handle_, 0) != SC_OK) {
+    // Closing the user dictionary writes it; a handle binds one only once, so the engine is
+    // opened anew around the saved file.
+    message = SaveFailureMessage();
+  } else {
+    userDictionaryBound_ = false;
+    const bool openNow = options_.openUserDictionaryNow;
+    options_.openUserDictionaryNow = true;
+    const bool reopened = Reopen(message);
+    options_.openUserDictionaryNow = openNow;
+    if (reopened)
+      return true;
+  }
+  if (error != nullptr)
+    *error = message;
+  return false;
+}
+
+bool Speller::CloseUserDictionary(std::string& error) {
   if (!userDictionaryBound_)
+    return true;
+  if (SC_SpellCloseUdr(handle_, 0) != SC_OK) {
+    error = SaveFailureMessage();
     return false;
-  // Closing the user dictionary writes it; a handle binds one only once, so the engine is
-  // opened anew around the saved file.
-  if (SC_SpellCloseUdr(handle_, 0) != SC_OK)
-    return false;
+  }
   userDictionaryBound_ = false;
-  std::string error;
-  const bool openNow = options_.openUserDictionaryNow;
-  options_.openUserDictionaryNow = true;
-  const bool reopened = Reopen(error);
-  options_.openUserDictionaryNow = openNow;
-  return reopened;
+  return true;
 }
 
 } // namespace verbalyn::tools

@@ -48,14 +48,21 @@ public:
   // The user dictionary and the skip list of the session.
   [[nodiscard]] bool AddToUserDictionary(std::string_view word);
   void Ignore(std::string_view word);
-  // Writes the user dictionary now; false when there is none or writing failed.
-  [[nodiscard]] bool SaveUserDictionary();
+  // Writes the user dictionary now, merged with the words other programs saved in its file
+  // meanwhile; false when there is none or writing failed, `error` (when given) then says which.
+  [[nodiscard]] bool SaveUserDictionary(std::string* error = nullptr);
+  // Whether a user dictionary file is bound: one was opened, or a word added for one.
+  bool HasUserDictionary() const { return userDictionaryBound_; }
+  // Writes the words added since the last save and lets the user dictionary go; true when there
+  // was nothing to write. On failure `error` says so; destruction tries once more, silently.
+  [[nodiscard]] bool CloseUserDictionary(std::string& error);
 
 private:
   // Checks one piece of at most 65,535 characters, NUL-terminated in `piece_`.
   void CheckPiece(std::size_t base, std::vector<Misspelling>& out);
   [[nodiscard]] bool Reopen(std::string& error);
   [[nodiscard]] bool BindUserDictionary();
+  std::string SaveFailureMessage() const;
   std::vector<std::string> SuggestRanked(const char* word);
 
   void* handle_ = nullptr;
