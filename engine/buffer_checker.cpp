@@ -22,7 +22,7 @@ constexpr std::uint8_t kEndsWord = 0x02;          // a letter or digit: the word
 constexpr std::uint8_t kBareDigit = 0x04;         // a digit that is no letter
 constexpr std::uint8_t kLetter = 0x08;            // a letter that is no joiner
 constexpr std::uint8_t kLetterGroup = 0x10;       // CC_LETTER: letters, apostrophe, hyphen
-constexpr std::uint8_t kNotCapital = 0x20;        // in the letter group without CC_UPPER
+constexpr std::uint8_t kNotCapital = 0x20;        // in the letter group, neither capital nor caseless
 constexpr std::uint8_t kCompoundSeparator = 0x40; // '-', '/' or '\\'
 
 constexpr std::array<std::uint8_t, 256> BuildTokenFlags() {
@@ -40,7 +40,7 @@ constexpr std::array<std::uint8_t, 256> BuildTokenFlags() {
       f |= kLetter;
     if (cls & CC_LETTER)
       f |= kLetterGroup;
-    if ((cls & CC_LETTER) && !(cls & CC_UPPER))
+    if ((cls & CC_LETTER) && !(cls & CC_UPPER) && !IsCaselessLetter(static_cast<unsigned char>(c)))
       f |= kNotCapital;
     if (c == '-' || c == '/' || c == '\\')
       f |= kCompoundSeparator;

@@ -57,17 +57,25 @@ constexpr std::array<std::uint8_t, 256> BuildCharClassTable() {
   set(0x7E, 0x9F, text);
   set(0xA0, 0xA0, separator);
   set(0xA1, 0xBF, text);
-  set(0xC0, 0xDD, capital);
-  set(0xDE, 0xDF, text);
-  set(0xE0, 0xFF, lower);
+  set(0xC0, 0xDE, capital);
+  set(0xDF, 0xFF, lower);
   table[0x00] = CC_END;
   return table;
 }
 } // namespace detail
 
 // One class byte for every byte value. The Latin-1 ranges are taken whole: 0xD7 counts as a
-// capital (folding to 0xF7), while 0xDE and 0xDF are no letters at all.
+// capital (folding to 0xF7), 0xDE (thorn) folds to 0xFE, and 0xDF (sharp s) is a lower-case
+// letter with no capital.
 inline constexpr std::array<std::uint8_t, 256> CharClassTable = detail::BuildCharClassTable();
+
+// A lower-case letter that ISO 8859-1 has no capital for (0xDF sharp s, 0xFF y diaeresis): a word
+// in capitals keeps it as it is ("GROß"), so it leaves the word's capitalisation as it finds it.
+constexpr bool IsCaselessLetter(unsigned char c) {
+  const std::uint8_t cls = CharClassTable[c];
+  return c != 0 && (cls & CC_LETTER) && !(cls & (CC_UPPER | CC_JOINER)) &&
+         !(CharClassTable[c ^ 0x20] & CC_UPPER);
+}
 
 // Classifies a NUL-terminated word by its ASCII letters alone; bytes above 0x7F count as
 // non-letters. Answers CASE_UPPER for a word without ASCII letters, the empty word included.

@@ -79,6 +79,9 @@ constexpr SubstringRule kRules[] = {
     {"u", "oo", 0.7f},
     {"o", "au", 0.7f},
     {"y", "ie", 0.7f},
+    // The sharp s written as the keyboard without it allows.
+    {"ss", "\xDF", 0.45f},
+    {"s", "\xDF", 0.6f},
     // Left out and added letters that are easy to miss.
     {"$", "e$", 0.55f},
     {"e$", "$", 0.6f},

@@ -61,7 +61,9 @@ int MainDictionary::FoldWord(const unsigned char* word, unsigned char* folded) {
       ++capitals;
     } else {
       folded[length] = c;
-      if (cls & CC_LETTER)
+      // A letter without a capital is in place in a word of capitals ("GROß") and in a
+      // lower-case one alike.
+      if ((cls & CC_LETTER) && !IsCaselessLetter(c))
         ++lower;
       else
         ++other;

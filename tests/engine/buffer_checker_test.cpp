@@ -25,9 +25,29 @@ class CheckerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(SC_SpellInit(&handle), SC_OK);
-    engine().mainDictionary =
-        testing::SmallDictionary({"the", "cat", "cats", "am", "a", "lot", "well", "known", "word.", "and",
-                                  "or", "is", "it", "London", "hello", "don't", "e.g."});
+    engine().mainDictionary = testing::SmallDictionary({"the",
+                                                        "cat",
+                                                        "cats",
+                                                        "am",
+                                                        "a",
+                                                        "lot",
+                                                        "well",
+                                                        "known",
+                                                        "word.",
+                                                        "and",
+                                                        "or",
+                                                        "is",
+                                                        "it",
+                                                        "London",
+                                                        "hello",
+                                                        "don't",
+                                                        "e.g.",
+                                                        "gro\xDF",
+                                                        "fu\xDF",
+                                                        "wei\xDF",
+                                                        "stra\xDF"
+                                                        "e",
+                                                        "\xFEorn"});
     for (const char* word : {"Paris", "zorbl", "McDonald", "Etc."})
       ASSERT_EQ(SC_SpellAddUdr(handle, U(word)), SC_OK);
     ASSERT_EQ(SC_SpellAddSkip(handle, U("frobnicate")), SC_OK);
@@ -129,6 +149,24 @@ TEST_F(CheckerTest, ReportsTheFirstProblemOfEachText) {
       {"paris, is", kNone, 5, 0, 5, 6, "paris,"},
       {"MCDONALD", kNone, 5, 0, 8, 8, "McDonald"},
       {"paris" + std::string(50, ','), kNone, 5, 0, 5, 55, ""},
+      // The sharp s and the thorn are letters: each word below is whole.
+      {"gro\xDF Fu\xDF wei\xDF", kNone, 0},
+      {"GRO\xDF STRA\xDF"
+       "E Stra\xDF"
+       "e",
+       kNone, 0},
+      {"\xDEorn \xDEORN \xFEorn", kNone, 0},
+      {"gro\xDF gro\xDF"
+       "er",
+       kNone, 6, 5, 6, 6, "untouched"},
+      {"wei\xDF\xDF.", kNone, 6, 0, 5, 6, "untouched"},
+      {"\xDEorns", kNone, 6, 0, 5, 5, "untouched"},
+      {"GRO\xDF"
+       "ER",
+       kUpper, 0},
+      {"Gro\xDF"
+       "er",
+       kUpper, 6, 0, 6, 6, "untouched"},
       // Other words.
       {"the adn cat", kNone, 7, 4, 3, 3, "and"},
       {"caf\xe9 cat", kNone, 6, 0, 4, 4, "untouched"},

@@ -17,8 +17,8 @@ TEST(CharClassTable, EveryByteIsInItsRow) {
       {0x2C, 0x2C, 0x01}, {0x2D, 0x2D, 0x17}, {0x2E, 0x2F, 0x01}, {0x30, 0x39, 0x0B}, {0x3A, 0x3B, 0x01},
       {0x3C, 0x3E, 0x00}, {0x3F, 0x40, 0x01}, {0x41, 0x5A, 0x27}, {0x5B, 0x5B, 0x00}, {0x5C, 0x5C, 0x01},
       {0x5D, 0x5D, 0x00}, {0x5E, 0x60, 0x01}, {0x61, 0x7A, 0x07}, {0x7B, 0x7B, 0x00}, {0x7C, 0x7C, 0x01},
-      {0x7D, 0x7D, 0x00}, {0x7E, 0x9F, 0x01}, {0xA0, 0xA0, 0x00}, {0xA1, 0xBF, 0x01}, {0xC0, 0xDD, 0x27},
-      {0xDE, 0xDF, 0x01}, {0xE0, 0xFF, 0x07},
+      {0x7D, 0x7D, 0x00}, {0x7E, 0x9F, 0x01}, {0xA0, 0xA0, 0x00}, {0xA1, 0xBF, 0x01}, {0xC0, 0xDE, 0x27},
+      {0xDF, 0xFF, 0x07},
   };
   int next = 0;
   for (const ClassRange& row : rows) {
@@ -56,6 +56,30 @@ TEST(FoldWord, CaseClassesAndFoldedForms) {
       {"1999", 9, "1999"},
       {"\xD7", 9, "\xF7"},
       {"well-known", 1, "well-known"},
+      // The sharp s has no capital: it stays in a word of capitals, which remains one.
+      {"gro\xDF", 1, "gro\xDF"},
+      {"Fu\xDF", 5, "fu\xDF"},
+      {"STRA\xDF"
+       "E",
+       9,
+       "stra\xDF"
+       "e"},
+      {"STRASSE", 9, "strasse"},
+      {"Stra\xDF"
+       "E",
+       0x10,
+       "stra\xDF"
+       "e"},
+      {"\xDF", 9, "\xDF"},
+      {"\xDF"
+       "a",
+       1,
+       "\xDF"
+       "a"},
+      // Thorn folds as the other Latin-1 capitals do.
+      {"\xDEorn", 5, "\xFEorn"},
+      {"\xDEORN", 9, "\xFEorn"},
+      {"\xFEorn", 1, "\xFEorn"},
   };
   for (const FoldCase& c : cases) {
     unsigned char folded[64];
@@ -78,14 +102,21 @@ TEST(AsciiCaseClass, LooksAtAsciiLettersOnly) {
   EXPECT_LT(CASE_UPPER, CASE_MIXED);
 }
 
+TEST(CaselessLetter, IsALowerCaseLetterWithoutACapital) {
+  std::string caseless;
+  for (int c = 0; c < 256; ++c) {
+    if (IsCaselessLetter(static_cast<unsigned char>(c)))
+      caseless.push_back(static_cast<char>(c));
+  }
+  EXPECT_EQ(caseless, "\xDF\xFF");
+}
+
 TEST(Alphabet, HoldsTheWordBytesInAscendingOrder) {
   MainDictionary dictionary(u"unused.vld");
   std::string expected = "'-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  for (int c = 0xC0; c <= 0xDD; ++c)
+  for (int c = 0xC0; c <= 0xFF; ++c)
     expected.push_back(static_cast<char>(c));
-  for (int c = 0xE0; c <= 0xFF; ++c)
-    expected.push_back(static_cast<char>(c));
-  ASSERT_EQ(dictionary.alphabetSize, 126);
+  ASSERT_EQ(dictionary.alphabetSize, 128);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dictionary.alphabet), dictionary.alphabetSize),
             expected);
 }

@@ -138,6 +138,8 @@ TEST(ErrorModel, CostsOfTypicalMistakes) {
       {"dont", "don't", 0.4f},                 // the apostrophe left out
       {"devired", "derived", c.swapAcrossOne},
       {"yatch", "yacht", c.movedLetter},
+      {"gross", "gro\xDF", 0.45f}, // ss for the sharp s
+      {"gros", "gro\xDF", 0.6f},
   };
   WeightedDistance distance(DefaultErrorModel());
   for (const Case& k : cases) {
@@ -208,6 +210,20 @@ TEST_F(RankedTest, CapitalsFollowTheTypedWordAndTheStoredOne) {
   EXPECT_EQ(Suggest("Pariss", 1), (Words{"Paris"}));
   EXPECT_EQ(Suggest("pariss", 6), (Words{"Paris", "parish"}));
   EXPECT_EQ(Suggest("nasaa", 1), (Words{"NASA"}));
+}
+
+TEST_F(RankedTest, TheSharpSIsFoundAndKeptInCapitals) {
+  UseDictionary({"gro\xDF", "grob", "gross",
+                 "stra\xDF"
+                 "e",
+                 "strafe"});
+  // A doubled letter left out is likelier still than s for the sharp s.
+  EXPECT_EQ(Suggest("gros", 2), (Words{"gross", "gro\xDF"}));
+  EXPECT_EQ(Suggest("GROS", 2), (Words{"GROSS", "GRO\xDF"}));
+  EXPECT_EQ(Suggest("Strasse", 1), (Words{"Stra\xDF"
+                                          "e"}));
+  EXPECT_EQ(Suggest("STRASE", 1), (Words{"STRA\xDF"
+                                         "E"}));
 }
 
 TEST_F(RankedTest, PeriodSplitsAndBlockedWords) {

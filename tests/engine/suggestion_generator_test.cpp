@@ -54,6 +54,17 @@ TEST_F(SuggestTest, SuggestionsTakeTheTypedCapitalisation) {
   EXPECT_EQ(Suggest("TEH"), (Words{"ETH", "THE", "TEN"}));
 }
 
+TEST_F(SuggestTest, TheSharpSIsInsertedAndSubstituted) {
+  UseDictionary({"gro\xDF", "stra\xDF"
+                            "e"});
+  EXPECT_EQ(Suggest("gros"), (Words{"gro\xDF"}));
+  EXPECT_EQ(Suggest("GROS"), (Words{"GRO\xDF"}));
+  EXPECT_EQ(Suggest("strae"), (Words{"stra\xDF"
+                                     "e"}));
+  EXPECT_EQ(Suggest("STRAE"), (Words{"STRA\xDF"
+                                     "E"}));
+}
+
 TEST_F(SuggestTest, APeriodIsPutBackExceptOnSplits) {
   UseDictionary({"the", "ten", "a", "lot"});
   EXPECT_EQ(Suggest("teh."), (Words{"the.", "ten."}));
