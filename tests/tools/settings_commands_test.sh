@@ -25,13 +25,16 @@ full_disk() { # full_disk COMMAND...: runs COMMAND where no file may grow, as on
     cat > out.txt
 }
 tab=$'\t'
+catalogue() { # the settings' languages that `verbalyn languages` lists before the dictionaries
+  "$verbalyn" languages | sed '/^$/,$d'
+}
 
 # First start: no registry data, the default dictionaries; the user's words in the data directory.
-out=$("$verbalyn" languages)
+out=$(catalogue)
 check "first start: the default dictionaries" same "* English$tab$bin/english.vld$tab$VERBALYN_HOME/english.udr" "$out"
 check "the settings are saved at the end" grep -q '"IgnoreCaps"=dword:00000001' "$VERBALYN_HOME/registry/HKEY_CURRENT_USER.reg"
 # Second start: the English entry, whose dictionary is English.vld beside the program.
-out=$("$verbalyn" languages)
+out=$(catalogue)
 check "second start: the English entry" same "* English$tab$bin/English.vld$tab$VERBALYN_HOME/english.udr" "$out"
 if [[ -f "$bin/english.vld" ]]; then
   check "English.vld is there beside english.vld" test -e "$bin/English.vld"
@@ -62,7 +65,7 @@ Windows Registry Editor Version 5.00
 "MainDictionary"="$work/other.vld"
 "UserDictionary"="$work/other.udr"
 REG
-out=$("$verbalyn" languages)
+out=$(catalogue)
 check "languages lists the catalogue in order, the current one marked" \
   same "  French$tab$work/other.vld$tab$work/other.udr"$'\n'"* Small$tab$work/small.vld$tab$work/small.udr" "$out"
 out=$(echo "the cat hullo ABC xiv R2D2 wrld" | "$verbalyn" list)
@@ -126,7 +129,7 @@ Windows Registry Editor Version 5.00
 "MainDictionary"="$work/other.vld"
 "UserDictionary"="$work/other.udr"
 REG
-out=$("$verbalyn" languages 2> err.txt)
+out=$("$verbalyn" languages 2> err.txt | sed '/^$/,$d')
 check "a language with too long a path is not listed" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
 check "and said so" same "verbalyn: warning: the language 'de' is left out: its MainDictionary is longer than 259 units" "$(cat err.txt)"
 out=$(echo "le chat the" | "$verbalyn" list)
