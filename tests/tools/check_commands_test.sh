@@ -134,7 +134,7 @@ check "-d NAME finds NAME.vld beside the program" same "& teh 1 1: the" "$out"
 # Errors: one line naming the cause, exit 2.
 "$verbalyn" list -d missing.vld < /dev/null 2> err.txt
 check "a missing dictionary exits 2" test $? -eq 2
-check "naming it" grep -q "cannot open dictionary '.*missing.vld'" err.txt
+check "naming it" grep -q "no dictionary 'missing.vld': no such file, nor the name of a language" err.txt
 check "in one line" test "$(wc -l < err.txt)" -eq 1
 head -c 150 small.vld > damaged.vld
 "$verbalyn" list -d damaged.vld < /dev/null 2> err.txt

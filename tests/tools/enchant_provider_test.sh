@@ -95,6 +95,18 @@ check "afterwards our user dictionary accepts the word, the session's word is go
 out=$(echo "wrld mta" | "$verbalyn" list -d dicts/english.vld)
 check "and so does the verbalyn command" same "mta" "$out"
 
+# One user dictionary per language, whoever adds to it: a word added for fr_FR through Enchant
+# is in french.udr, where `verbalyn -d fr` (and Emacs's "francais") reads it.
+out=$(printf '*chatte\n' | enchant-2 -a -d fr_FR | sed -n 2p)
+check "a word added for fr_FR" same "" "$out"
+check "goes to french.udr" grep -q '^chatte' home/french.udr
+rm -f config/fr_FR.dic
+out=$(echo "le chatte chat bonjor" | "$verbalyn" list -d fr)
+check "where verbalyn -d fr finds it" same "bonjor" "$out"
+out=$(printf '^chatte bonjor\n' | "$verbalyn" -a -d francais | sed -n 2,3p)
+check "and the pipe with Emacs's name" same $'*\n& bonjor 1 8: bonjour' "$out"
+check "Enchant takes a name as the command does" grep -qx 'francais (verbalyn)' <(enchant-lsmod-2 -lang francais)
+
 # A language of the settings' catalogue that the set-up has no dictionary for is offered too,
 # with the dictionaries the catalogue names.
 printf '%s\n' ciao gatto | "$verbalyn" dict build /dev/stdin -o "$work/italiano.vld" 2>/dev/null

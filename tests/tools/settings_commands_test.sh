@@ -25,13 +25,16 @@ full_disk() { # full_disk COMMAND...: runs COMMAND where no file may grow, as on
     cat > out.txt
 }
 tab=$'\t'
+catalogue() { # the settings' languages that `verbalyn languages` lists before the dictionaries
+  "$verbalyn" languages | sed '/^$/,$d'
+}
 
 # First start: no registry data, the default dictionaries; the user's words in the data directory.
-out=$("$verbalyn" languages)
+out=$(catalogue)
 check "first start: the default dictionaries" same "* English$tab$bin/english.vld$tab$VERBALYN_HOME/english.udr" "$out"
 check "the settings are saved at the end" grep -q '"IgnoreCaps"=dword:00000001' "$VERBALYN_HOME/registry/HKEY_CURRENT_USER.reg"
 # Second start: the English entry, whose dictionary is English.vld beside the program.
-out=$("$verbalyn" languages)
+out=$(catalogue)
 check "second start: the English entry" same "* English$tab$bin/English.vld$tab$VERBALYN_HOME/english.udr" "$out"
 if [[ -f "$bin/english.vld" ]]; then
   check "English.vld is there beside english.vld" test -e "$bin/English.vld"
@@ -62,7 +65,7 @@ Windows Registry Editor Version 5.00
 "MainDictionary"="$work/other.vld"
 "UserDictionary"="$work/other.udr"
 REG
-out=$("$verbalyn" languages)
+out=$(catalogue)
 check "languages lists the catalogue in order, the current one marked" \
   same "  French$tab$work/other.vld$tab$work/other.udr"$'\n'"* Small$tab$work/small.vld$tab$work/small.udr" "$out"
 out=$(echo "the cat hullo ABC xiv R2D2 wrld" | "$verbalyn" list)
@@ -126,11 +129,35 @@ Windows Registry Editor Version 5.00
 "MainDictionary"="$work/other.vld"
 "UserDictionary"="$work/other.udr"
 REG
-out=$("$verbalyn" languages 2> err.txt)
+out=$("$verbalyn" languages 2> err.txt | sed '/^$/,$d')
 check "a language with too long a path is not listed" same "* French$tab$work/other.vld$tab$work/other.udr" "$out"
 check "and said so" same "verbalyn: warning: the language 'de' is left out: its MainDictionary is longer than 259 units" "$(cat err.txt)"
 out=$(echo "le chat the" | "$verbalyn" list)
 check "checks use the first language left" same "the" "$out"
+
+# The dictionaries beside the program (here $VERBALYN_DICTIONARY_DIR) after the catalogue, with
+# their tags and names; -D and --list-dictionaries, as hunspell's -D, say the same.
+mkdir dicts
+cp other.vld dicts/french.vld
+cp small.vld dicts/notes.vld
+out=$(VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" languages | sed '1,/^$/d')
+check "languages lists the dictionaries beside the program" same "Dictionaries in $work/dicts (verbalyn -d NAME):
+  fr_FR$tab$work/dicts/french.vld$tab$VERBALYN_HOME/french.udr${tab}french fr_FR français francais francais7 francais8 francais-tex
+  -$tab$work/dicts/notes.vld$tab-${tab}notes" "$out"
+check "-D is languages" same "$(VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" languages)" \
+  "$(VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" -D)"
+check "--list-dictionaries too" same "$(VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" languages)" \
+  "$(VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" --list-dictionaries)"
+# Emacs's name for a dictionary, and the language's own user dictionary for words added.
+printf '*chatte\n' | VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" -a -d francais > /dev/null
+check "a word added with -d francais goes to french.udr" grep -q '^chatte' "$VERBALYN_HOME/french.udr"
+out=$(echo "le chatte chien" | VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" list -d fr-FR)
+check "which -d fr-FR reads" same "chien" "$out"
+VERBALYN_DICTIONARY_DIR=$work/dicts "$verbalyn" list -d deutsch8 < /dev/null 2> err.txt
+check "a language without a dictionary exits 2" test $? -eq 2
+check "and the message lists what there is" same "verbalyn: no dictionary for the language de_DE ('deutsch8'); \
+the dictionaries in $work/dicts are french (fr_FR), notes; the settings' languages are French (verbalyn languages lists them)" \
+  "$(cat err.txt)"
 
 echo "$passes passed, $failures failed"
 test "$failures" -eq 0

@@ -6,12 +6,11 @@
 #include <filesystem>
 
 #include "tools/enchant/language_tags.h"
+#include "tools/verbalyn/dictionary_names.h"
 
 namespace verbalyn::enchant {
 
 namespace {
-
-constexpr std::string_view kDefaultDictionary = "english";
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -20,10 +19,7 @@ std::string Environment(const char* name) {
 
 } // namespace
 
-std::string DictionaryDirectory() {
-  std::string directory = Environment("VERBALYN_DICTIONARY_DIR");
-  return directory.empty() ? std::string(VERBALYN_PROGRAM_DIRECTORY) : directory;
-}
+std::string DictionaryDirectory() { return tools::DictionaryDirectory(VERBALYN_PROGRAM_DIRECTORY); }
 
 std::string DataDirectory() {
   if (std::string home = Environment("VERBALYN_HOME"); !home.empty())
@@ -35,29 +31,13 @@ std::string DataDirectory() {
 
 std::vector<OfferedLanguage> FindOfferedLanguages(const std::string& dictionaryDirectory,
                                                   const std::string& dataDirectory) {
-  std::vector<std::string> stems;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(dictionaryDirectory, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::filesystem::path& path = it->path();
-    if (path.extension() == ".vld" && it->is_regular_file(error))
-      stems.push_back(path.stem().string());
-  }
-  std::sort(stems.begin(), stems.end(), [](const std::string& a, const std::string& b) {
-    if ((a == kDefaultDictionary) != (b == kDefaultDictionary))
-      return a == kDefaultDictionary;
-    return a < b;
-  });
-
+  const std::vector<tools::DictionaryFile> files = tools::DictionaryFilesIn(dictionaryDirectory);
   std::vector<OfferedLanguage> languages;
-  for (const std::string& stem : stems) {
-    std::string tag = LanguageTagFor(stem);
-    const bool taken = std::any_of(languages.begin(), languages.end(),
-                                   [&](const OfferedLanguage& language) { return language.tag == tag; });
-    if (tag.empty() || taken)
+  for (const tools::DictionaryFile& file : files) {
+    // Each tag once, from the file the `verbalyn` command's -d TAG opens too.
+    if (file.tag.empty() || tools::DictionaryForTag(files, file.tag) != &file)
       continue;
-    languages.push_back(
-        {std::move(tag), dictionaryDirectory + "/" + stem + ".vld", dataDirectory + "/" + stem + ".udr"});
+    languages.push_back({file.tag, file.path, tools::UserDictionaryFor(file.tag, dataDirectory)});
   }
   std::sort(languages.begin(), languages.end(),
             [](const OfferedLanguage& a, const OfferedLanguage& b) { return a.tag < b.tag; });
@@ -78,7 +58,10 @@ std::vector<OfferedLanguage> MergeLanguages(std::vector<OfferedLanguage> found,
   return found;
 }
 
-const OfferedLanguage* FindLanguage(const std::vector<OfferedLanguage>& languages, std::string_view tag) {
+namespace {
+
+// The language of `tag`, or for a bare language the first of that language.
+const OfferedLanguage* FindTag(const std::vector<OfferedLanguage>& languages, std::string_view tag) {
   for (const OfferedLanguage& language : languages) {
     if (language.tag == tag)
       return &language;
@@ -90,6 +73,16 @@ const OfferedLanguage* FindLanguage(const std::vector<OfferedLanguage>& language
       return &language;
   }
   return nullptr;
+}
+
+} // namespace
+
+const OfferedLanguage* FindLanguage(const std::vector<OfferedLanguage>& languages, std::string_view tag) {
+  if (const OfferedLanguage* language = FindTag(languages, tag))
+    return language;
+  // A name, as `verbalyn -d` takes it: "francais", "deutsch8".
+  const std::string named = LanguageTagFor(tag);
+  return named.empty() || named == tag ? nullptr : FindTag(languages, named);
 }
 
 } // namespace verbalyn::enchant

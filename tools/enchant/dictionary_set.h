@@ -20,10 +20,10 @@ std::string DictionaryDirectory();
 // Where user dictionaries live: $VERBALYN_HOME, else ~/.local/share/verbalyn.
 std::string DataDirectory();
 
-// Every .vld file of `dictionaryDirectory` whose name gives a tag (english.vld is en_US), its
-// user dictionary the file of the same name with .udr in `dataDirectory`. Sorted by tag; when
-// two files give the same tag, english.vld wins, then the file that sorts first. Empty when the
-// directory cannot be read.
+// Every .vld file of `dictionaryDirectory` whose name gives a tag (english.vld is en_US,
+// french.vld and fr_FR.vld fr_FR), each tag from the file `verbalyn -d TAG` opens (english.vld
+// first, then the name that sorts first), its user dictionary the language's in `dataDirectory`
+// (french.udr for fr_FR, as the command's). Sorted by tag. Empty when the directory cannot be read.
 std::vector<OfferedLanguage> FindOfferedLanguages(const std::string& dictionaryDirectory,
                                                   const std::string& dataDirectory);
 
@@ -40,7 +40,8 @@ std::vector<OfferedLanguage> MergeLanguages(std::vector<OfferedLanguage> found,
                                             const std::vector<OfferedLanguage>& catalogue);
 
 // The language for `tag`: the one of that tag, or for a bare language ("en") the first of that
-// language. Null when none is offered.
+// language; or for a language's name ("francais", "deutsch8") the one of the tag it gives. Null
+// when none is offered.
 const OfferedLanguage* FindLanguage(const std::vector<OfferedLanguage>& languages, std::string_view tag);
 
 } // namespace verbalyn::enchant

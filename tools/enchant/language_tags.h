@@ -1,19 +1,12 @@
 // Enchant language tags (en_US, fr_FR, de) for our dictionaries, from the name of a dictionary
-// file or the display name of a language.
+// file or the display name of a language: the `verbalyn` command's own table of languages.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "tools/verbalyn/language_names.h"
 
 namespace verbalyn::enchant {
 
-// The tag for `name`: a name already written as a tag ("fr_FR", "en-GB", "de") in Enchant's
-// form, or a language's name in English or in itself ("English", "french", "Deutsch",
-// "Español", UTF-8) from a table of the languages ISO 8859-1 can write. "english" is en_US, as
-// the word list of our default dictionary is American. Empty when the name gives no tag.
-std::string LanguageTagFor(std::string_view name);
-
-// The language part of a tag: "en" for "en_US".
-std::string_view LanguageOfTag(std::string_view tag);
+using tools::LanguageOfTag;
+using tools::LanguageTagFor;
 
 } // namespace verbalyn::enchant

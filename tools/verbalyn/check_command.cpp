@@ -144,6 +144,19 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     StandardError() << "usage: verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n";
     return 2;
   }
+  // The dictionary as the other checking commands name it, with its language's user dictionary;
+  // one the settings place beside the program lives in the data directory on Linux.
+  const CheckDefaults defaults = DefaultsFromSettings(ProcessSettings());
+  std::string languageUserDictionary = defaults.userDictionaryPath;
+  if (!mainDictionary.empty()) {
+    std::string error;
+    if (!ResolveDictionaryOption(mainDictionary, defaults, mainDictionary, languageUserDictionary, error)) {
+      StandardError() << "verbalyn: " << error << "\n";
+      return 2;
+    }
+  }
+  if (userDictionary.empty())
+    userDictionary = languageUserDictionary;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     StandardError() << "verbalyn: cannot read " << path << "\n";
@@ -202,10 +215,6 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     wordStart = Columns(Encode(now, lineStart, start, outside, before));
     wordEnd = wordStart + Columns(Encode(now, start, end, outside, beforeWord));
   };
-  // A user dictionary that the settings place beside the program lives in the data directory on
-  // Linux, as for the other checking commands.
-  if (userDictionary.empty())
-    userDictionary = DefaultsFromSettings(ProcessSettings()).userDictionaryPath;
   device::Device::Get().SetOperator(std::make_shared<TerminalOperator>(stdin, stdout, source));
   {
     SettingsOverride overrides(mainDictionary, userDictionary, rankedSuggestions);

@@ -36,6 +36,19 @@ std::string ProgramDirectory() {
   return error ? std::string(".") : self.parent_path().string();
 }
 
+bool ResolveDictionaryOption(const std::string& name, const CheckDefaults& defaults,
+                             std::string& mainDictionary, std::string& userDictionary, std::string& error) {
+  const std::string directory = defaults.dictionaryDirectory.empty() ? DictionaryDirectory(ProgramDirectory())
+                                                                     : defaults.dictionaryDirectory;
+  ResolvedDictionary resolved;
+  if (!ResolveDictionary(name, directory, defaults.dataDirectory, defaults.catalogue, resolved, error))
+    return false;
+  mainDictionary = resolved.mainDictionaryPath;
+  userDictionary =
+      resolved.userDictionaryPath.empty() ? defaults.userDictionaryPath : resolved.userDictionaryPath;
+  return true;
+}
+
 bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults,
                        CheckOptions& options, std::string& error) {
   options.speller.ignoreCaps = defaults.ignoreCaps;
@@ -118,21 +131,15 @@ bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults
     }
   }
 
-  const std::string programDirectory = ProgramDirectory();
   if (dictionary.empty()) {
     options.speller.dictionaryPath =
-        defaults.dictionaryPath.empty() ? programDirectory + "/english.vld" : defaults.dictionaryPath;
-  } else if (dictionary.find('/') == std::string::npos && !std::filesystem::exists(dictionary)) {
-    // A name, as editors pass it: look beside the program.
-    std::string name = dictionary;
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".vld") != 0)
-      name += ".vld";
-    options.speller.dictionaryPath = programDirectory + "/" + name;
-  } else {
-    options.speller.dictionaryPath = dictionary;
+        defaults.dictionaryPath.empty() ? ProgramDirectory() + "/english.vld" : defaults.dictionaryPath;
+    options.speller.userDictionaryPath = defaults.userDictionaryPath;
+  } else if (!ResolveDictionaryOption(dictionary, defaults, options.speller.dictionaryPath,
+                                      options.speller.userDictionaryPath, error)) {
+    return false;
   }
   if (userDictionary.empty()) {
-    options.speller.userDictionaryPath = defaults.userDictionaryPath;
     options.speller.openUserDictionaryNow = std::filesystem::exists(options.speller.userDictionaryPath);
   } else {
     options.speller.userDictionaryPath = userDictionary;

@@ -25,12 +25,21 @@ const char* VerbalynVersion();
 // The directory of the running program, where the default dictionary lives.
 std::string ProgramDirectory();
 
-// Parses `args` (without the command word). False with `error` set for an unknown option or
-// a missing value. What the command line leaves out comes from `defaults`: the dictionary
-// (`-d NAME` without a slash looks beside the program for NAME.vld), the user dictionary (used
-// once it exists or a word is added) and the four ignore options, which --ignore-X and
-// --no-ignore-X override. --suggestions ranked|fixed chooses the order of suggestions. "--"
-// ends the options: what follows is operands, even where it begins with '-'.
+// The dictionaries `-d NAME` gives (ResolveDictionary, in `defaults.dictionaryDirectory`, else
+// beside the program or in $VERBALYN_DICTIONARY_DIR): the main dictionary, and its language's
+// user dictionary, or for a dictionary of no language the default one. False with `error` set
+// when NAME names nothing.
+[[nodiscard]] bool ResolveDictionaryOption(const std::string& name, const CheckDefaults& defaults,
+                                           std::string& mainDictionary, std::string& userDictionary,
+                                           std::string& error);
+
+// Parses `args` (without the command word). False with `error` set for an unknown option, a
+// missing value or a dictionary that cannot be found. What the command line leaves out comes
+// from `defaults`: the dictionary (ResolveDictionaryOption for `-d NAME`), the user dictionary
+// (the dictionary's language's; used once it exists or a word is added) and the four ignore
+// options, which --ignore-X and --no-ignore-X override. --suggestions ranked|fixed chooses the
+// order of suggestions. "--" ends the options: what follows is operands, even where it begins
+// with '-'.
 [[nodiscard]] bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults,
                                      CheckOptions& options, std::string& error);
 

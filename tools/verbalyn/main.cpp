@@ -25,12 +25,15 @@ constexpr const char* kUsage =
     "       verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n"
     "                                             correct FILE word by word, as the phone does\n"
     "       verbalyn dict build|list|verify|info  main dictionary files\n"
-    "       verbalyn languages [--select NAME]    the languages of the settings; choose the current one\n"
+    "       verbalyn languages [--select NAME]    the languages of the settings and the dictionaries\n"
+    "                                             beside the program; choose the current language\n"
+    "       verbalyn -D, --list-dictionaries      as verbalyn languages\n"
     "       verbalyn device [--port N] [--data DIR]   the phone with Verbalyn on it, at http://127.0.0.1:N/\n"
-    "options: -d DICT  main dictionary (a .vld file, or a name beside the program; default: the\n"
-    "                  current language's, english.vld beside the program at first)\n"
-    "         -p FILE  user dictionary (default: the current language's, english.udr in\n"
-    "                  $VERBALYN_HOME or ~/.local/share/verbalyn at first)\n"
+    "options: -d DICT  main dictionary: a .vld file, a name beside the program (french, fr_FR),\n"
+    "                  a language's tag (fr, de-DE) or name (francais, deutsch8, castellano);\n"
+    "                  default: the current language's, english.vld beside the program at first\n"
+    "         -p FILE  user dictionary (default: the language's, in $VERBALYN_HOME or\n"
+    "                  ~/.local/share/verbalyn: english.udr, french.udr, ...)\n"
     "         --ignore-caps --ignore-numbers --ignore-addresses --ignore-roman, and --no- forms\n"
     "           (defaults from the settings: at first caps, numbers and addresses ignored,\n"
     "           Roman numerals checked)\n"
@@ -117,11 +120,17 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     return verbalyn::tools::RunDictCommand(args);
   }
-  if (command == "languages") {
+  // -D and --list-dictionaries, as hunspell's -D: the languages and dictionaries there are.
+  if (command == "languages" || command == "-D" || command == "--list-dictionaries") {
     args.erase(args.begin());
+    if (command != "languages" && !args.empty()) {
+      verbalyn::tools::StandardError() << "verbalyn: " << command << " takes no arguments\n";
+      return 2;
+    }
     verbalyn::SpellSettings settings;
-    return verbalyn::tools::RunLanguages(settings, args, verbalyn::tools::StandardOutput(),
-                                         verbalyn::tools::StandardError());
+    return verbalyn::tools::RunLanguages(
+        settings, verbalyn::tools::DictionaryDirectory(verbalyn::tools::ProgramDirectory()), args,
+        verbalyn::tools::StandardOutput(), verbalyn::tools::StandardError());
   }
   if (command == "list" || command == "suggest" || command == "pipe") {
     args.erase(args.begin());

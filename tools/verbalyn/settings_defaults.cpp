@@ -4,6 +4,7 @@
 #include "platform/device_state.h"
 #include "platform/kernel_objects.h"
 #include "support/utf_codec.h"
+#include "tools/verbalyn/language_names.h"
 
 namespace verbalyn::tools {
 
@@ -50,6 +51,12 @@ CheckDefaults DefaultsFromSettings(SpellSettings& settings) {
   defaults.ignoreNumbers = settings.ignoreNumbers != 0;
   defaults.ignoreAddresses = settings.ignoreAddresses != 0;
   defaults.ignoreRoman = settings.ignoreRoman != 0;
+  defaults.dataDirectory = DataDirectory();
+  for (int i = 0; i < settings.languageCount; ++i) {
+    const LanguageEntry& entry = *settings.languages[static_cast<std::size_t>(i)];
+    defaults.catalogue.push_back({Utf8(entry.displayName), HostPath(entry.mainDictionaryPath),
+                                  UserDictionaryOnHost(entry.userDictionaryPath)});
+  }
   return defaults;
 }
 
@@ -70,8 +77,8 @@ std::vector<CatalogueLanguage> CatalogueLanguages(SpellSettings& settings) {
   return languages;
 }
 
-int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err) {
+int RunLanguages(SpellSettings& settings, const std::string& dictionaryDirectory,
+                 const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   // Languages the settings left out, lest they seem to have vanished.
   for (const DroppedLanguage& dropped : settings.droppedLanguages)
     err << "verbalyn: warning: the language '" << Utf8(dropped.keyName.c_str())
@@ -101,6 +108,27 @@ int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, 
   for (const CatalogueLanguage& language : CatalogueLanguages(settings)) {
     out << (language.current ? "* " : "  ") << language.name << "\t" << language.mainDictionaryPath << "\t"
         << language.userDictionaryPath << "\n";
+  }
+  const std::vector<DictionaryFile> files = DictionaryFilesIn(dictionaryDirectory);
+  if (files.empty())
+    return 0;
+  out << "\nDictionaries in " << dictionaryDirectory << " (verbalyn -d NAME):\n";
+  for (const DictionaryFile& file : files) {
+    // The names of a language lead to the file that stands for it; another file of its tag
+    // answers to its own name only.
+    const bool standsForTag = !file.tag.empty() && DictionaryForTag(files, file.tag) == &file;
+    std::string names = file.stem;
+    if (standsForTag) {
+      names += " " + file.tag;
+      for (const std::string& name : NamesOfTag(file.tag))
+        if (name != file.stem)
+          names += " " + name;
+    }
+    // A file of no language uses the current language's user dictionary.
+    const std::string user =
+        file.tag.empty() ? std::string("-") : UserDictionaryFor(file.tag, DataDirectory());
+    out << "  " << (file.tag.empty() ? std::string("-") : file.tag) << "\t" << file.path << "\t" << user
+        << "\t" << names << "\n";
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings/spell_settings.h"
+#include "tools/verbalyn/dictionary_names.h"
 
 namespace verbalyn::tools {
 
@@ -19,6 +20,11 @@ struct CheckDefaults {
   bool ignoreNumbers = true;
   bool ignoreAddresses = true;
   bool ignoreRoman = false;
+  // What `-d NAME` is looked up in: the dictionary directory, the data directory for the
+  // languages' user dictionaries, and the settings' languages.
+  std::string dictionaryDirectory;
+  std::string dataDirectory;
+  std::vector<CatalogueDictionary> catalogue;
 };
 
 // The current language's main dictionary and the options, as the settings hold them. The user
@@ -42,10 +48,12 @@ std::vector<CatalogueLanguage> CatalogueLanguages(SpellSettings& settings);
 std::string DataDirectory();
 
 // `verbalyn languages [--select NAME]`: lists the catalogue, one language a line with the
-// current one marked "*", its main and user dictionary after tabs; or makes NAME current.
-// Each language the settings left out of the catalogue is told of on `err` first.
+// current one marked "*", its main and user dictionary after tabs, then after an empty line and
+// a heading the dictionaries of `dictionaryDirectory`, one a line: tag ("-" for none), file,
+// user dictionary and the names `-d` knows it by. Or makes NAME current. Each language the
+// settings left out of the catalogue is told of on `err` first.
 // Exit codes: 0 done, 2 a bad option or no language of that name.
-int RunLanguages(SpellSettings& settings, const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err);
+int RunLanguages(SpellSettings& settings, const std::string& dictionaryDirectory,
+                 const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace verbalyn::tools
