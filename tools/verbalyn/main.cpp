@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "       verbalyn -l [OPTIONS]                 list, as ispell -l\n"
     "       verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n"
     "                                             correct FILE word by word, as the phone does\n"
-    "       verbalyn dict build|list|verify|info  main dictionary files\n"
+    "       verbalyn dict build|import|list|verify|info  main dictionary files\n"
     "       verbalyn languages [--select NAME]    the languages of the settings; choose the current one\n"
     "       verbalyn device [--port N] [--data DIR]   the phone with Verbalyn on it, at http://127.0.0.1:N/\n"
     "options: -d DICT  main dictionary (a .vld file, or a name beside the program; default: the\n"
