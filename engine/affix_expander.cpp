@@ -579,7 +579,7 @@ bool ParseDicLine(std::string_view line, bool first, std::string& word, std::str
     if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '/') {
       word.push_back('/');
       ++i;
-    } else if (line[i] == '/' && i > 0) {
+    } else if (line[i] == '/') {
       flagText = line.substr(i + 1);
       break;
     } else {
