@@ -386,7 +386,6 @@ void Expander::ReadAffixLine(const Fields& f, Side side) {
     auto& classes = side == Side::Prefix ? prefixes_ : suffixes_;
     open_ = &classes[flag];
     open_->cross = f[2] == "Y";
-    open_->entries.reserve(open_->entries.size() + count);
     openSide_ = side;
     openFlag_ = flag;
     openRemaining_ = count;
