@@ -722,10 +722,15 @@ DictionaryBuildResult Builder::Build() {
 
 DictionaryBuildResult BuildMainDictionary(const std::vector<std::string>& words,
                                           const DictionaryBuildOptions& options) {
+  return BuildMainDictionary(WordsOf(words), options);
+}
+
+DictionaryBuildResult BuildMainDictionary(const WordSource& next, const DictionaryBuildOptions& options,
+                                          std::size_t* stored) {
   DictionaryBuildResult result;
   WordAutomaton automaton;
   std::array<std::uint64_t, 256> letterUses{};
-  for (const std::string& word : words) {
+  for (std::string word; next(word);) {
     for (const char c : word)
       ++letterUses[static_cast<unsigned char>(c)];
     if (word.size() > kMaxDictionaryWordLength || word.find('\0') != std::string::npos ||
@@ -735,6 +740,8 @@ DictionaryBuildResult BuildMainDictionary(const std::vector<std::string>& words,
     }
   }
   automaton.Finish();
+  if (stored != nullptr)
+    *stored = automaton.WordCount();
   Builder builder(automaton, options, letterUses);
   return builder.Build();
 }

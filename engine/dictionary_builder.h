@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sorted_word_runs.h"
+
 namespace verbalyn {
 
 struct DictionaryBuildOptions {
@@ -37,5 +39,8 @@ inline constexpr std::size_t kMaxDictionaryWordLength = 255;
 // kMaxDictionaryWordLength long; anything else is refused with an error.
 DictionaryBuildResult BuildMainDictionary(const std::vector<std::string>& words,
                                           const DictionaryBuildOptions& options = {});
+// The same for words read one at a time, with the same demands on them; `stored` counts them.
+DictionaryBuildResult BuildMainDictionary(const WordSource& next, const DictionaryBuildOptions& options,
+                                          std::size_t* stored = nullptr);
 
 } // namespace verbalyn

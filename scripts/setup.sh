@@ -16,6 +16,9 @@ packages=(
   time tmux # peak memory and a real terminal in the command-line tests
   libcpp-httplib-dev # the web server of `verbalyn device`
   wfrench wngerman # the word lists of the French and German dictionaries `verbalyn device` offers
+  # the hunspell dictionaries imported into the languages ISO 8859-1 can write
+  hunspell-fr hunspell-de-de hunspell-es hunspell-it hunspell-pt-br hunspell-pt-pt hunspell-nl
+  hunspell-da hunspell-sv hunspell-no hunspell-ca hunspell-en-gb
   chromium # the browser that the phone's end-to-end test drives
 )
 # Node.js with npm, for the browser test's Playwright: Debian's, unless the machine has its own.

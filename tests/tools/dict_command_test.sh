@@ -71,6 +71,32 @@ check "with a message" grep -q "short.vld" err.txt
 check "an unknown verb is a usage error" test $? -eq 2
 "$verbalyn" dict build list.txt 2> err.txt
 check "build without -o is a usage error" test $? -eq 2
+# A hunspell pair in UTF-8 with long flags, elision prefixes, a word ISO 8859-1 cannot write and a
+# compound flag: imported with its affixes expanded, the summary saying what was left out.
+printf 'SET UTF-8\nFLAG long\nCOMPOUNDFLAG Cp\nPFX L'"'"' Y 1\nPFX L'"'"' 0 l'"'"' [aeiouh\xc3\xa9\xc3\xb4]\nSFX S. Y 1\nSFX S. 0 s .\n' > fr.aff
+printf '4\n\xc3\xa9t\xc3\xa9/L'"'"'S. po:nom\nh\xc3\xb4pital/L'"'"'S.\nchat/S.Cp\n\xc5\x93uvre/S.\n' > fr.dic
+"$verbalyn" dict import fr.dic fr.aff -o fr.vld > import.out 2> import.err
+check "import succeeds" test $? -eq 0
+check "import sums up words, stems, the unwritable and the compounds left out" \
+  grep -qx "verbalyn: imported fr: 10 words from 4 stems; 2 not writable in ISO 8859-1 skipped; compounds (COMPOUNDFLAG) not expanded" import.out
+"$verbalyn" dict list fr.vld > imported.txt
+check "import stores the expanded forms" diff -u <(printf 'chat\nchats\nh\xc3\xb4pital\nh\xc3\xb4pitals\nl'"'"'h\xc3\xb4pital\nl'"'"'h\xc3\xb4pitals\nl'"'"'\xc3\xa9t\xc3\xa9\nl'"'"'\xc3\xa9t\xc3\xa9s\n\xc3\xa9t\xc3\xa9\n\xc3\xa9t\xc3\xa9s\n') imported.txt
+printf "L'\xc3\xa9t\xc3\xa9 l'h\xc3\xb4pital chats d'\xc3\xa9t\xc3\xa9\n" | "$verbalyn" -l -d "$work/fr.vld" > misspelt.txt
+check "elided forms are words, capitalised at a sentence's start too" diff -u <(printf "d'\xc3\xa9t\xc3\xa9\n") misspelt.txt
+"$verbalyn" dict import fr.dic fr.aff -o fre.vld --elisions "d' qu'" > import.out
+check "--elisions adds the forms it names" grep -q "imported fr: 18 words" import.out
+printf "d'\xc3\xa9t\xc3\xa9 qu'h\xc3\xb4pital d'chat\n" | "$verbalyn" -l -d "$work/fre.vld" > misspelt.txt
+check "before vowels and h only" diff -u <(printf "d'chat\n") misspelt.txt
+printf 'ami\nchat\n' > elide.txt
+"$verbalyn" dict build elide.txt -o elide.vld --elisions fr
+check "build takes a language's elisions" test "$("$verbalyn" dict list elide.vld | grep -c "'")" -eq 14
+"$verbalyn" dict build elide.txt -o elide.vld --elisions "l" 2> err.txt
+check "an elision without its apostrophe is a usage error" test $? -eq 2
+printf 'SET KOI8-R\n' > bad.aff
+"$verbalyn" dict import fr.dic bad.aff -o bad.vld 2> err.txt
+check "an encoding the importer does not know fails" test $? -eq 1
+check "naming it" grep -q "KOI8-R" err.txt
+
 ls -a | grep -q '\.vld\.' && leftover=1 || leftover=0
 check "no temporary file is left behind" test "$leftover" -eq 0
 

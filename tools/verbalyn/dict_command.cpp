@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
+#include "engine/affix_expander.h"
 #include "engine/commonness_file.h"
 #include "engine/dictionary_builder.h"
 #include "engine/dictionary_walker.h"
+#include "engine/elision_forms.h"
 #include "support/atomic_file.h"
 #include "support/utf_codec.h"
 #include "tools/verbalyn/commonness_lists.h"
@@ -25,12 +29,18 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: verbalyn dict build WORDLIST -o FILE.vld [--encoding utf-8|latin1] [--commonness LIST...]\n"
+    "                 [--elisions ELISIONS]\n"
+    "       verbalyn dict import DIC AFF -o FILE.vld [--elisions ELISIONS] [--commonness LIST...]\n"
     "       verbalyn dict list FILE.vld [--encoding utf-8|latin1] [--levels]\n"
     "       verbalyn dict verify FILE.vld WORDLIST [--encoding utf-8|latin1]\n"
     "       verbalyn dict info FILE.vld\n"
     "--commonness LIST...  SCOWL lists (UTF-8), each named for its size (english-words.35): also\n"
     "                      writes FILE.vlc, how common each word is, for ranked suggestions\n"
-    "--levels              list: each word with the SCOWL size FILE.vlc gives it (- for none)\n";
+    "--levels              list: each word with the SCOWL size FILE.vlc gives it (- for none)\n"
+    "--elisions ELISIONS   also store every word that begins with a vowel or h behind each of\n"
+    "                      these elisions: a list (\"l' d' qu'\") or a language (fr, it, ca)\n"
+    "import                a hunspell dictionary (.dic and .aff) with its affixes expanded;\n"
+    "                      compounds are not formed\n";
 
 struct Arguments {
   std::vector<std::string> positional;
@@ -38,8 +48,39 @@ struct Arguments {
   WordListEncoding encoding = WordListEncoding::Utf8;
   DictionaryBuildOptions build;
   std::vector<std::string> commonnessLists;
-  bool levels = false; // list: with each word's commonness
+  std::vector<std::string> elisions; // written ISO 8859-1, each with its apostrophe
+  bool levels = false;               // list: with each word's commonness
 };
+
+// "fr", or elisions separated by blanks, each ending in an apostrophe.
+[[nodiscard]] bool ParseElisions(const std::string& text, std::vector<std::string>& elisions,
+                                 std::string& problem) {
+  if (auto builtIn = BuiltInElisions(text)) {
+    elisions = std::move(*builtIn);
+    return true;
+  }
+  elisions.clear();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    if (end > start) {
+      std::string elision;
+      if (!Utf8ToLatin1(std::string_view(text).substr(start, end - start), elision) ||
+          elision.back() != '\'') {
+        problem = "--elisions takes fr, it, ca or elisions that end in an apostrophe, not '" +
+                  text.substr(start, end - start) + "'";
+        return false;
+      }
+      elisions.push_back(std::move(elision));
+    }
+    start = end + 1;
+  }
+  if (elisions.empty()) {
+    problem = "--elisions needs at least one elision";
+    return false;
+  }
+  return true;
+}
 
 int Usage(const std::string& problem) {
   if (!problem.empty())
@@ -88,6 +129,10 @@ int Fail(const std::string& message) {
         problem = "--commonness needs at least one list";
         return false;
       }
+    } else if (arg == "--elisions") {
+      std::string text;
+      if (!value(text) || !ParseElisions(text, parsed.elisions, problem))
+        return false;
     } else if (arg == "--levels") {
       parsed.levels = true;
     } else if (arg == "--sequential-budget") {
@@ -177,26 +222,29 @@ std::string ForOutput(const std::string& word, WordListEncoding encoding) {
   return true;
 }
 
-int Build(const Arguments& a) {
-  if (a.positional.size() != 2 || a.output.empty())
-    return Usage("build takes a word list and -o FILE");
-  std::vector<unsigned> listLevels;
+// The levels of the SCOWL lists named on the command line, checked before any work is done.
+[[nodiscard]] bool ListLevels(const Arguments& a, std::vector<unsigned>& levels, std::string& problem) {
   for (const std::string& path : a.commonnessLists) {
-    std::string problem;
-    listLevels.push_back(CommonnessLists::LevelOfList(path, problem));
-    if (listLevels.back() == 0)
-      return Usage(problem);
+    levels.push_back(CommonnessLists::LevelOfList(path, problem));
+    if (levels.back() == 0)
+      return false;
   }
-  WordListFile list;
-  if (!ReadList(a.positional[1], a.encoding, list))
-    return 1;
+  return true;
+}
+
+// Compiles `words` (ascending, without duplicates), with their elided forms when elisions are
+// named, into a.output, with its side file when commonness lists are named. `stored` is how many
+// words the file holds.
+int WriteDictionary(const Arguments& a, const std::vector<unsigned>& listLevels,
+                    const std::function<WordSource()>& words, std::size_t& stored) {
   CommonnessLists lists;
   std::string error;
   for (std::size_t i = 0; i < a.commonnessLists.size(); ++i) {
     if (!lists.Add(a.commonnessLists[i], listLevels[i], error))
       return Fail(error);
   }
-  const DictionaryBuildResult result = BuildMainDictionary(list.words, a.build);
+  const DictionaryBuildResult result = BuildMainDictionary(
+      a.elisions.empty() ? words() : WithElidedForms(words, a.elisions), a.build, &stored);
   if (!result.ok)
     return Fail("cannot build '" + a.output + "': " + result.error);
   std::vector<std::uint8_t> levels;
@@ -215,6 +263,83 @@ int Build(const Arguments& a) {
       std::count_if(levels.begin(), levels.end(), [](std::uint8_t level) { return level != 0; });
   StandardOutput() << sidePath << ": " << levelled << " of " << levels.size()
                    << " words have a commonness level\n";
+  return 0;
+}
+
+int Build(const Arguments& a) {
+  if (a.positional.size() != 2 || a.output.empty())
+    return Usage("build takes a word list and -o FILE");
+  std::vector<unsigned> listLevels;
+  std::string problem;
+  if (!ListLevels(a, listLevels, problem))
+    return Usage(problem);
+  WordListFile list;
+  if (!ReadList(a.positional[1], a.encoding, list))
+    return 1;
+  std::size_t stored = 0;
+  return WriteDictionary(
+      a, listLevels, [&] { return WordsOf(list.words); }, stored);
+}
+
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Fail("cannot read '" + path + "'");
+    return false;
+  }
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    Fail("cannot read '" + path + "'");
+    return false;
+  }
+  return true;
+}
+
+// 2184123 as "2,184,123".
+std::string Grouped(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
+  return digits;
+}
+
+// The dictionary's name for the summary: the .dic's file name without its extension.
+std::string DictionaryName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  return name;
+}
+
+int Import(const Arguments& a) {
+  if (a.positional.size() != 3 || a.output.empty())
+    return Usage("import takes a .dic, a .aff and -o FILE");
+  std::vector<unsigned> listLevels;
+  std::string problem;
+  if (!ListLevels(a, listLevels, problem))
+    return Usage(problem);
+  std::string dic, aff;
+  if (!ReadWholeFile(a.positional[1], dic) || !ReadWholeFile(a.positional[2], aff))
+    return 1;
+  AffixExpansion expansion = ExpandHunspellDictionary(aff, dic);
+  if (!expansion.ok)
+    return Fail("cannot import '" + a.positional[2] + "': " + expansion.error);
+  dic.clear();
+  dic.shrink_to_fit();
+  std::size_t stored = 0;
+  if (const int status = WriteDictionary(
+          a, listLevels, [&] { return expansion.words.Words(); }, stored))
+    return status;
+  StandardOutput() << "verbalyn: imported " << DictionaryName(a.positional[1]) << ": " << Grouped(stored)
+                   << " words from " << Grouped(expansion.stems) << " stems";
+  StandardOutput() << "; " << Grouped(expansion.unwritable) << " not writable in ISO 8859-1 skipped";
+  if (!expansion.compounding.empty()) {
+    StandardOutput() << "; compounds (";
+    for (std::size_t i = 0; i < expansion.compounding.size(); ++i)
+      StandardOutput() << (i ? ", " : "") << expansion.compounding[i];
+    StandardOutput() << ") not expanded";
+  }
+  StandardOutput() << "\n";
   return 0;
 }
 
@@ -338,6 +463,8 @@ int RunDictCommand(const std::vector<std::string>& args) {
   const std::string& verb = args[0];
   if (verb == "build")
     return Build(parsed);
+  if (verb == "import")
+    return Import(parsed);
   if (verb == "list")
     return List(parsed);
   if (verb == "verify")

@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "       verbalyn -l [OPTIONS]                 list, as ispell -l\n"
     "       verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n"
     "                                             correct FILE word by word, as the phone does\n"
-    "       verbalyn dict build|list|verify|info  main dictionary files\n"
+    "       verbalyn dict build|import|list|verify|info  main dictionary files\n"
     "       verbalyn languages [--select NAME]    the languages of the settings and the dictionaries\n"
     "                                             beside the program; choose the current language\n"
     "       verbalyn -D, --list-dictionaries      as verbalyn languages\n"
