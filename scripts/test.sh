@@ -20,11 +20,12 @@ bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALYN_WERROR=
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVERBALYN_WERROR=ON -DVERBALYN_SANITIZE=ON \
-  -DVERBALYN_BENCH=OFF
+  -DVERBALYN_BENCH=OFF -DVERBALYN_HUNSPELL_DICTIONARIES=OFF
 (cd build-asan && ctest --output-on-failure -j "$(nproc)")
 
 echo "== fuzzers"
 bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DVERBALYN_FUZZ=ON -DVERBALYN_TESTS=OFF -DVERBALYN_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DVERBALYN_FUZZ=ON -DVERBALYN_TESTS=OFF -DVERBALYN_BENCH=OFF \
+  -DVERBALYN_HUNSPELL_DICTIONARIES=OFF
 bash scripts/fuzz.sh build-fuzz "$fuzz_seconds"
 echo "all tests passed"

@@ -119,7 +119,8 @@ int RunLanguages(SpellSettings& settings, const std::string& dictionaryDirectory
     const bool standsForTag = !file.tag.empty() && DictionaryForTag(files, file.tag) == &file;
     std::string names = file.stem;
     if (standsForTag) {
-      names += " " + file.tag;
+      if (file.tag != file.stem) // fr_FR.vld is named by its tag already
+        names += " " + file.tag;
       for (const std::string& name : NamesOfTag(file.tag))
         if (name != file.stem)
           names += " " + name;
