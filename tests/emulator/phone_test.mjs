@@ -186,7 +186,15 @@ async function downloadFlow(phone, dictionaries) {
   check(catalogue.includes(`"French (${kb("french.vld")} KB)"`), "French is not offered:\n" + catalogue);
   check(catalogue.includes(`"German (${kb("german.vld")} KB)"`), "German is not offered:\n" + catalogue);
   await phone.shot("catalogue");
-  await keyboard.press("F1"); // Download: French, the first item of the sorted list, is chosen
+  // The list is a sorted spinner: Right steps on to French.
+  const offered = catalogue.match(/ListBox id=(\d+) "" items=\d+ current=-?\d+ \[(.*)\]/);
+  check(offered, "no list of dictionaries:\n" + catalogue);
+  const names = [...offered[2].matchAll(/"([^"]*)"/g)].map((m) => m[1]);
+  const frenchAt = names.findIndex((name) => name.startsWith("French ("));
+  for (let i = 0; i < frenchAt; ++i) await keyboard.press("ArrowRight");
+  const chosen = new RegExp(`ListBox id=${offered[1]} "" items=\\d+ current=${frenchAt} `);
+  await phone.waitFor("French chosen", (t) => chosen.test(t));
+  await keyboard.press("F1"); // Download: French
   // The dialog says "Download complete" and hands the file to the installer, then closes.
   const end = Date.now() + 60000;
   let sawComplete = false;

@@ -12,7 +12,14 @@ DictionaryCatalogue::DictionaryCatalogue(const std::string& folder) {
     const char* name;
     const char* file;
   };
-  constexpr Language kOffered[] = {{"French", "french.vld"}, {"German", "german.vld"}};
+  // French and German from Debian's word lists, the others imported from its hunspell
+  // dictionaries, named by their language tags.
+  constexpr Language kOffered[] = {
+      {"French", "french.vld"},   {"German", "german.vld"},    {"Spanish", "es_ES.vld"},
+      {"Italian", "it_IT.vld"},   {"Portuguese", "pt_PT.vld"}, {"Portuguese (Brazil)", "pt_BR.vld"},
+      {"Dutch", "nl_NL.vld"},     {"Danish", "da_DK.vld"},     {"Swedish", "sv_SE.vld"},
+      {"Norwegian", "nb_NO.vld"}, {"Catalan", "ca_ES.vld"},    {"British English", "en_GB.vld"},
+  };
   for (const Language& language : kOffered) {
     const std::string path = folder + "/" + language.file;
     std::error_code error;

@@ -19,8 +19,8 @@ struct OfferedDictionary {
 
 class DictionaryCatalogue {
 public:
-  // The dictionaries of `folder` that the build makes for download: French (french.vld) and
-  // German (german.vld), those that are there.
+  // The dictionaries of `folder` that the build makes for download, those that are there: French
+  // (french.vld) and German (german.vld), and the languages imported from hunspell (es_ES.vld, ...).
   explicit DictionaryCatalogue(const std::string& folder);
 
   const std::vector<OfferedDictionary>& Dictionaries() const { return dictionaries_; }
