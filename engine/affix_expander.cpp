@@ -195,6 +195,9 @@ private:
   AffixExpansion result_;
   std::vector<std::string> unwritable_;
   std::unordered_set<std::string> forbiddenWords_;
+  // The .aff's OCONV pairs: how a stored letter is written out (Dutch stores the ij ligature,
+  // which ISO 8859-1 lacks, and writes it as "ij").
+  std::vector<std::pair<std::string, std::string>> outputConversions_;
 };
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
@@ -316,6 +319,15 @@ bool Expander::ReadAff(std::string_view aff, std::string& error) {
   }
   ownedText_ = std::make_unique<SourceText>(encoding);
   text_ = ownedText_.get();
+  for (const Fields& f : lines) {
+    if (f[0] != "OCONV" || f.size() < 3) // "OCONV count" is the header
+      continue;
+    std::string from, to;
+    text_->Decode(f[1], from);
+    text_->Decode(f[2], to);
+    if (!from.empty())
+      outputConversions_.emplace_back(std::move(from), std::move(to));
+  }
   bool aliasHeader = true;
   for (const Fields& f : lines) {
     if (f[0] != "AF" || f.size() < 2)
@@ -446,6 +458,15 @@ void Expander::Apply(const AffixEntry& entry, std::string_view word, Side side, 
 }
 
 void Expander::Emit(std::string_view word) {
+  std::string converted;
+  if (!outputConversions_.empty()) {
+    converted.assign(word);
+    for (const auto& [from, to] : outputConversions_)
+      for (std::size_t at = converted.find(from); at != std::string::npos;
+           at = converted.find(from, at + to.size()))
+        converted.replace(at, from.size(), to);
+    word = converted;
+  }
   const bool writable = !word.empty() && word.size() <= kMaxDictionaryWordLength &&
                         std::none_of(word.begin(), word.end(),
                                      [](char c) { return IsUnwritable(static_cast<unsigned char>(c)); });

@@ -85,6 +85,10 @@ const ExpansionCase kCases[] = {
      {"coe"},
      1},
     {"Latin9Source", "SET ISO8859-15\n", "2\n\xBDuvre\n\xE9t\xE9\n", {"\xE9t\xE9"}, 1},
+    {"OutputConversionsWriteWhatLatin1Lacks", // Dutch stores the ij ligature and writes "ij"
+     "SET UTF-8\nOCONV 2\nOCONV \xC4\xB3 ij\nOCONV \xC4\xB2 IJ\nSFX N Y 1\nSFX N 0 en .\n",
+     "2\nz\xC4\xB3/N\n\xC4\xB2sland\n",
+     {"IJsland", "zij", "zijen"}},
     {"FrenchElisionRules",
      "SET UTF-8\nFLAG long\nPFX L' Y 2\nPFX L' 0 l' [aeiouh\xC3\xA9]\nPFX L' 0 L' [aeiouh\xC3\xA9]\n"
      "SFX S. Y 1\nSFX S. 0 s .\n",
