@@ -21,8 +21,6 @@ packages=(
   hunspell-da hunspell-sv hunspell-no hunspell-ca hunspell-en-gb
   chromium # the browser that the phone's end-to-end test drives
 )
-# Node.js with npm, for the browser test's Playwright: Debian's, unless the machine has its own.
-command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,13 +34,4 @@ if ((${#missing[@]})); then
   [[ $(id -u) -eq 0 ]] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-# Playwright for the browser test, as its lock file pins it (it uses the chromium above and never
-# downloads a browser of its own).
-top=$(cd "$(dirname "$0")/.." && pwd)
-emulator="$top/tests/emulator"
-if [[ ! -f "$emulator/node_modules/.package-lock.json" || "$emulator/package-lock.json" -nt "$emulator/node_modules/.package-lock.json" ]]; then
-  echo "setup: npm ci in tests/emulator"
-  (cd "$emulator" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi

@@ -131,6 +131,13 @@ private:
 
 BoundedHttpServer::BoundedHttpServer(int workers, ConnectionLimits limits) : limits_(limits) {
   new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<std::size_t>(workers)); };
+  // The library's own options add SO_REUSEPORT, with which a second phone on a port in use would
+  // share it and take half its requests: only SO_REUSEADDR, so a port is free again at once after
+  // a phone ends but never while one listens.
+  set_socket_options([](socket_t sock) {
+    const int on = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+  });
 }
 
 int BoundedHttpServer::BindLoopback(int port) {

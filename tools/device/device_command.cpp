@@ -7,6 +7,10 @@
 #include <iostream>
 #include <pthread.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "platform/device_state.h"
 #include "tools/device/device_session.h"
 
@@ -28,6 +32,22 @@ std::string OwnFolder() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string(".") : exe.parent_path().string();
+}
+
+// Holds `folder` for this process's life through a lock file beside it, so that a second device
+// neither empties nor shares a data folder a running one uses. False when another holds it.
+[[nodiscard]] bool HoldDataFolder(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder.parent_path(), ignored);
+  const std::string lock = folder.string() + ".lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return true; // a folder that cannot hold a lock file is used unguarded, as before
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  return true; // the descriptor stays open, and the lock with it, until the process ends
 }
 
 } // namespace
@@ -52,10 +72,15 @@ int RunDeviceCommand(const std::vector<std::string>& args) {
     }
   }
   std::error_code ignored;
-  if (fresh) {
+  if (fresh)
     setup.dataDirectory = device::DefaultDataDirectory() + "/device";
-    std::filesystem::remove_all(setup.dataDirectory, ignored);
+  if (!HoldDataFolder(std::filesystem::absolute(setup.dataDirectory, ignored).lexically_normal())) {
+    std::cerr << "verbalyn device: the data folder " << setup.dataDirectory
+              << " is in use by another running device (give another with --data DIR)\n";
+    return 2;
   }
+  if (fresh)
+    std::filesystem::remove_all(setup.dataDirectory, ignored);
   // The program's own paths (its file, its dictionaries) are made from it: absolute, as on a phone.
   setup.dataDirectory = std::filesystem::absolute(setup.dataDirectory, ignored).lexically_normal().string();
 
@@ -73,7 +98,7 @@ int RunDeviceCommand(const std::vector<std::string>& args) {
   std::string error;
   if (!session.Start(error)) {
     std::cerr << "verbalyn device: " << error << "\n";
-    return 1;
+    return 2;
   }
   std::cout << "Verbalyn's phone: http://127.0.0.1:" << session.Port() << "/\n"
             << "(data in " << setup.dataDirectory << "; Ctrl-C switches it off)" << std::endl;
