@@ -3,22 +3,13 @@
 # standard input, and once at a real terminal (a tmux pane) where each key is read as typed.
 # usage: check_command_test.sh VERBALYN_BINARY
 set -u
+source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 work=$(mktemp -d)
 session="verbalyn-check-$$"
 trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 export VERBALYN_HOME=$work/home
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-same() { # same EXPECTED ACTUAL
-  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
-}
 
 printf '%s\n' a again bat cat hat hello lot mat rat see the world | "$verbalyn" dict build /dev/stdin -o small.vld \
   2>/dev/null

@@ -2,21 +2,12 @@
 # End-to-end tests of `verbalyn list`, `suggest` and the ispell pipe, on a small dictionary built
 # here, so that every answer is known. usage: check_commands_test.sh VERBALYN_BINARY
 set -u
+source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export VERBALYN_HOME=$work/home
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-same() { # same EXPECTED ACTUAL: diff, shown on failure
-  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
-}
 
 printf '%s\n' the cat cats sat on mat hello world quick brown fox Paris $'caf\xc3\xa9' "don't" well known \
   a i lot allot | "$verbalyn" dict build /dev/stdin -o small.vld 2>/dev/null

@@ -4,21 +4,12 @@
 # one is foreign or damaged, and `--suggestions fixed` keeps the generator's order.
 # usage: commonness_test.sh VERBALYN_BINARY
 set -u
+source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export VERBALYN_HOME=$work/home
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-same() { # same EXPECTED ACTUAL: diff, shown on failure
-  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
-}
 
 printf '%s\n' the cat cats Paris world $'caf\xc3\xa9' zebra lot allot a > list.txt
 # SCOWL lists, each named for its size: "the" is in two (the smaller counts), "cat" is listed as

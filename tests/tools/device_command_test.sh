@@ -2,18 +2,12 @@
 # `verbalyn device` beside a running one: a port in use and a data folder in use are refused with
 # exit code 2, and neither is shared nor emptied. usage: device_command_test.sh VERBALYN_BINARY
 set -u
+source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 work=$(mktemp -d)
 export VERBALYN_HOME=$work/home
 first=
 trap '[[ -n "$first" ]] && kill "$first" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
 
 "$verbalyn" device --port 0 --data "$work/one" > "$work/first.out" 2>&1 &
 first=$!

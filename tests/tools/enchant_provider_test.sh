@@ -6,6 +6,7 @@
 # providers and ours, is mounted over that directory; the system's directory is never written.
 # usage: enchant_provider_test.sh MODULE VERBALYN_BINARY PROVIDER_DIR INSTALL_SCRIPT
 set -u
+source "$(dirname "$0")/checks.sh"
 module=$(realpath "$1")
 verbalyn=$(realpath "$2")
 provider_dir=$3
@@ -23,16 +24,6 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-same() { # same EXPECTED ACTUAL: diff, shown on failure
-  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
-}
 
 # A sanitizer build's module needs the sanitizer runtimes loaded before Enchant's programs start.
 if [[ -n "${VERBALYN_TEST_PRELOAD:-}" ]]; then

@@ -3,21 +3,12 @@
 # `suggest` and the pipe on text in both encodings. Each word is whole, ß included.
 # usage: german_words_test.sh VERBALYN_BINARY
 set -u
+source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export VERBALYN_HOME=$work/home
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-same() { # same EXPECTED ACTUAL: diff, shown on failure
-  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
-}
 
 printf '%s\n' groß Fuß weiß Straße Größe heißen die der ist und þorn | "$verbalyn" dict build /dev/stdin -o de.vld
 check "a UTF-8 list with ß builds" test -s de.vld

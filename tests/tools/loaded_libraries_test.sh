@@ -6,19 +6,13 @@
 # program exports its five hook calls. usage: loaded_libraries_test.sh VERBALYN_BINARY PHONE_PROGRAM [ENCHANT_MODULE]
 # (VERBALYN_SANITIZED=1: the sanitizers' runtimes come on top, so the count is not checked).
 set -u
+source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 phone=$(realpath "$2")
 module=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VERBALYN_HOME=$work/home
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
 emulator_only='libfreetype|libz\.|libpng|libbrotli|libcurl|libssl|libcrypto|libgnutls'
 
 # loaded COMMAND...: the shared objects the dynamic loader loads for the command, one a line.

@@ -5,21 +5,12 @@
 # symbolic link is updated where the link points; killed saves' temporary files are cleared.
 # usage: shared_user_dictionary_test.sh VERBALYN_BINARY
 set -u
+source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export VERBALYN_HOME=$work/home
-failures=0
-passes=0
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-same() { # same EXPECTED ACTUAL: diff, shown on failure
-  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
-}
 full_disk() { # full_disk COMMAND...: runs COMMAND where no file may grow, as on a full disk (also
   # for root, whom no permission stops); its standard output to out.txt, standard error to
   # err.txt and exit code to rc.txt, written by processes without the limit.

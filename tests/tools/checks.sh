@@ -1,0 +1,13 @@
+# The checks the command-line tests share, sourced by each: `check NAME COMMAND...` counts a pass
+# or names a failure, `same EXPECTED ACTUAL` shows a diff when they differ, and `passes` and
+# `failures` hold the counts.
+failures=0
+passes=0
+check() { # check NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+same() { # same EXPECTED ACTUAL: diff, shown on failure
+  diff -u <(printf '%s' "$1") <(printf '%s' "$2") >&2
+}
