@@ -42,7 +42,7 @@ check "before anything is written" test ! -e bad.vld -a ! -e bad.vlc
 "$verbalyn" dict build list.txt -o bad.vld --commonness -o other.vld 2> err.txt
 check "--commonness without a list is a usage error" test $? -eq 2
 "$verbalyn" dict build list.txt -o bad.vld --commonness missing.35 2> err.txt
-check "a missing list fails" test $? -eq 1
+check "a missing list fails" test $? -eq 2
 check "naming it" grep -q "missing.35" err.txt
 check "and writes neither file" test ! -e bad.vld -a ! -e bad.vlc
 "$verbalyn" dict build list.txt -o plain.vld > plain.out
@@ -70,7 +70,7 @@ check "the pipe does not: editors read its standard error with its answers" test
 "$verbalyn" suggest --suggestions fixed "${d[@]}" teh > /dev/null 2> err.txt
 check "nor does anything with the fixed order, which needs no side file" test ! -s err.txt
 "$verbalyn" dict list small.vld --levels 2> err.txt
-check "list --levels refuses a foreign side file" test $? -eq 1
+check "list --levels refuses a foreign side file" test $? -eq 2
 check "saying so" grep -q "small.vlc': foreign" err.txt
 
 cp keep.vld small.vld

@@ -54,18 +54,18 @@ check "info counts the words" grep -qE '^words +4 ' info.out
 
 # Errors: one line naming the file, a non-zero exit, nothing half-written.
 "$verbalyn" dict build missing.txt -o out.vld 2> err.txt
-check "a missing list fails" test $? -eq 1
+check "a missing list fails" test $? -eq 2
 check "naming the list" grep -q "cannot read word list 'missing.txt'" err.txt
 check "and writes no dictionary" test ! -e out.vld
 "$verbalyn" dict build list.txt -o no/such/dir/out.vld 2> err.txt
-check "an unwritable output fails" test $? -eq 1
+check "an unwritable output fails" test $? -eq 2
 check "naming the output" grep -q "cannot write 'no/such/dir/out.vld'" err.txt
 "$verbalyn" dict info missing.vld 2> err.txt
-check "info of a missing file fails" test $? -eq 1
+check "info of a missing file fails" test $? -eq 2
 check "naming the dictionary" grep -q "cannot open dictionary 'missing.vld'" err.txt
 head -c 100 words.vld > short.vld
 "$verbalyn" dict list short.vld 2> err.txt
-check "a truncated dictionary is refused" test $? -eq 1
+check "a truncated dictionary is refused" test $? -eq 2
 check "with a message" grep -q "short.vld" err.txt
 "$verbalyn" dict frobnicate 2> err.txt
 check "an unknown verb is a usage error" test $? -eq 2
@@ -94,7 +94,7 @@ check "build takes a language's elisions" test "$("$verbalyn" dict list elide.vl
 check "an elision without its apostrophe is a usage error" test $? -eq 2
 printf 'SET KOI8-R\n' > bad.aff
 "$verbalyn" dict import fr.dic bad.aff -o bad.vld 2> err.txt
-check "an encoding the importer does not know fails" test $? -eq 1
+check "an encoding the importer does not know fails" test $? -eq 2
 check "naming it" grep -q "KOI8-R" err.txt
 
 ls -a | grep -q '\.vld\.' && leftover=1 || leftover=0

@@ -121,8 +121,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   std::string mainDictionary, userDictionary, path;
   bool rankedSuggestions = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "-d" || args[i] == "-p") && i + 1 < args.size()) {
-      (args[i] == "-d" ? mainDictionary : userDictionary) = args[i + 1];
+    const bool dictionaryOption = args[i] == "-d" || args[i] == "--dictionary";
+    if ((dictionaryOption || args[i] == "-p" || args[i] == "--user-dictionary") && i + 1 < args.size()) {
+      (dictionaryOption ? mainDictionary : userDictionary) = args[i + 1];
       ++i;
     } else if (args[i] == "--suggestions") {
       if (i + 1 >= args.size() || !ParseSuggestionOrder(args[i + 1], rankedSuggestions)) {

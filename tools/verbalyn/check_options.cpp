@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "tools/verbalyn/text_encoding.h"
+
 namespace verbalyn::tools {
 
 namespace {
@@ -98,18 +100,16 @@ bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults
         return false;
     } else if (arg.rfind("-p", 0) == 0 && arg.size() > 2) {
       userDictionary = arg.substr(2);
-    } else if (arg == "--encoding") {
+    } else if (arg == "--encoding" || arg == "-i") {
       std::string name;
       if (!value(name))
         return false;
-      if (name == "utf-8" || name == "utf8" || name == "UTF-8") {
-        options.encoding = TextEncoding::Utf8;
-      } else if (name == "latin1" || name == "iso-8859-1" || name == "ISO-8859-1") {
-        options.encoding = TextEncoding::Latin1;
-      } else {
-        error = "unknown encoding '" + name + "'";
+      bool latin1 = false;
+      if (!ParseEncodingName(name, latin1)) {
+        error = "unknown encoding '" + name + "' (utf-8 or latin1)";
         return false;
       }
+      options.encoding = latin1 ? TextEncoding::Latin1 : TextEncoding::Utf8;
     } else if (arg == "--suggestions") {
       std::string order;
       if (!value(order))
@@ -139,12 +139,13 @@ bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults
                                       options.speller.userDictionaryPath, error)) {
     return false;
   }
-  if (userDictionary.empty()) {
-    options.speller.openUserDictionaryNow = std::filesystem::exists(options.speller.userDictionaryPath);
-  } else {
+  // A user dictionary is read once it exists and made when the first word is added: listing with
+  // `-p NEW` leaves no empty file or folder behind.
+  if (!userDictionary.empty())
     options.speller.userDictionaryPath = userDictionary;
-    options.speller.openUserDictionaryNow = true;
-  }
+  std::error_code ignored;
+  options.speller.openUserDictionaryNow =
+      std::filesystem::exists(options.speller.userDictionaryPath, ignored);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "tools/verbalyn/commonness_lists.h"
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/dictionary_file.h"
+#include "tools/verbalyn/exit_codes.h"
 #include "tools/verbalyn/standard_streams.h"
 #include "tools/verbalyn/text_encoding.h"
 #include "tools/verbalyn/word_list_file.h"
@@ -86,12 +87,13 @@ int Usage(const std::string& problem) {
   if (!problem.empty())
     StandardError() << "verbalyn dict: " << problem << "\n";
   StandardError() << kUsage;
-  return 2;
+  return kExitTrouble;
 }
 
+// A file that cannot be read or written, or is no dictionary: an input error, as in every command.
 int Fail(const std::string& message) {
   StandardError() << "verbalyn: " << message << "\n";
-  return 1;
+  return kExitTrouble;
 }
 
 [[nodiscard]] bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& problem) {
@@ -108,18 +110,16 @@ int Fail(const std::string& message) {
     if (arg == "-o" || arg == "--output") {
       if (!value(parsed.output))
         return false;
-    } else if (arg == "--encoding") {
+    } else if (arg == "--encoding" || arg == "-i") {
       std::string name;
+      bool latin1 = false;
       if (!value(name))
         return false;
-      if (name == "utf-8" || name == "utf8") {
-        parsed.encoding = WordListEncoding::Utf8;
-      } else if (name == "latin1" || name == "iso-8859-1") {
-        parsed.encoding = WordListEncoding::Latin1;
-      } else {
-        problem = "unknown encoding '" + name + "'";
+      if (!ParseEncodingName(name, latin1)) {
+        problem = "unknown encoding '" + name + "' (utf-8 or latin1)";
         return false;
       }
+      parsed.encoding = latin1 ? WordListEncoding::Latin1 : WordListEncoding::Utf8;
     } else if (arg == "--commonness") {
       // The lists up to the next option.
       const std::size_t before = parsed.commonnessLists.size();
@@ -254,7 +254,7 @@ int WriteDictionary(const Arguments& a, const std::vector<unsigned>& listLevels,
           support::WriteFileAtomically(a.output.c_str(), result.image, support::kOrdinaryFileMode))
     return Fail("cannot write '" + a.output + "': " + failed.message());
   if (a.commonnessLists.empty())
-    return 0;
+    return kExitFine;
   const std::string sidePath = CommonnessFilePath(std::string_view(a.output));
   if (const std::error_code failed = support::WriteFileAtomically(
           sidePath.c_str(), BuildCommonnessFile(result.image, levels), support::kOrdinaryFileMode))
@@ -263,7 +263,7 @@ int WriteDictionary(const Arguments& a, const std::vector<unsigned>& listLevels,
       std::count_if(levels.begin(), levels.end(), [](std::uint8_t level) { return level != 0; });
   StandardOutput() << sidePath << ": " << levelled << " of " << levels.size()
                    << " words have a commonness level\n";
-  return 0;
+  return kExitFine;
 }
 
 int Build(const Arguments& a) {
@@ -275,7 +275,7 @@ int Build(const Arguments& a) {
     return Usage(problem);
   WordListFile list;
   if (!ReadList(a.positional[1], a.encoding, list))
-    return 1;
+    return kExitTrouble;
   std::size_t stored = 0;
   return WriteDictionary(
       a, listLevels, [&] { return WordsOf(list.words); }, stored);
@@ -320,7 +320,7 @@ int Import(const Arguments& a) {
     return Usage(problem);
   std::string dic, aff;
   if (!ReadWholeFile(a.positional[1], dic) || !ReadWholeFile(a.positional[2], aff))
-    return 1;
+    return kExitTrouble;
   AffixExpansion expansion = ExpandHunspellDictionary(aff, dic);
   if (!expansion.ok)
     return Fail("cannot import '" + a.positional[2] + "': " + expansion.error);
@@ -340,7 +340,7 @@ int Import(const Arguments& a) {
     StandardOutput() << ") not expanded";
   }
   StandardOutput() << "\n";
-  return 0;
+  return kExitFine;
 }
 
 int List(const Arguments& a) {
@@ -354,7 +354,7 @@ int List(const Arguments& a) {
   if (a.levels) {
     std::vector<std::pair<std::string, unsigned>> entries;
     if (!WordsWithLevels(*dictionary, a.positional[1], entries))
-      return 1;
+      return kExitTrouble;
     for (const auto& [word, level] : entries) {
       out += ForOutput(word, a.encoding);
       out += '\t';
@@ -364,7 +364,7 @@ int List(const Arguments& a) {
   } else {
     std::vector<std::string> words;
     if (!SortedWords(*dictionary, a.positional[1], words))
-      return 1;
+      return kExitTrouble;
     for (const std::string& word : words) {
       out += ForOutput(word, a.encoding);
       out += '\n';
@@ -383,10 +383,10 @@ int Verify(const Arguments& a) {
     return Fail(error);
   WordListFile list;
   if (!ReadList(a.positional[2], a.encoding, list))
-    return 1;
+    return kExitTrouble;
   std::vector<std::string> stored;
   if (!SortedWords(*dictionary, a.positional[1], stored))
-    return 1;
+    return kExitTrouble;
 
   std::vector<std::string> missing, extra, refused;
   std::set_difference(list.words.begin(), list.words.end(), stored.begin(), stored.end(),
@@ -409,11 +409,14 @@ int Verify(const Arguments& a) {
   show("not found by lookup", refused);
   if (list.skippedCount > 0)
     StandardOutput() << "not storable: " << list.skippedCount << "\n";
-  if (!exact)
-    return Fail("'" + a.positional[1] + "' does not hold exactly the words of '" + a.positional[2] + "'");
+  if (!exact) {
+    StandardError() << "verbalyn: '" << a.positional[1] << "' does not hold exactly the words of '"
+                    << a.positional[2] << "'\n";
+    return kExitFound;
+  }
   StandardOutput() << a.positional[1] << ": holds exactly the " << list.words.size() << " words of "
                    << a.positional[2] << "\n";
-  return 0;
+  return kExitFine;
 }
 
 int Info(const Arguments& a) {
@@ -447,7 +450,7 @@ int Info(const Arguments& a) {
   if (side.status == CommonnessTable::Status::Loaded)
     std::printf(", %u of %zu words with a level", side.levelled, words);
   std::printf("\n");
-  return 0;
+  return kExitFine;
 }
 
 } // namespace

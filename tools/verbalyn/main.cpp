@@ -10,6 +10,7 @@
 #include "tools/verbalyn/check_command.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/check_options.h"
+#include "tools/verbalyn/command_line.h"
 #include "tools/verbalyn/dict_command.h"
 #include "tools/verbalyn/dictionary_file.h"
 #include "tools/verbalyn/settings_defaults.h"
@@ -37,12 +38,15 @@ constexpr const char* kUsage =
     "         --ignore-caps --ignore-numbers --ignore-addresses --ignore-roman, and --no- forms\n"
     "           (defaults from the settings: at first caps, numbers and addresses ignored,\n"
     "           Roman numerals checked)\n"
-    "         --encoding utf-8|latin1   text encoding (default utf-8)\n"
+    "         -i ENC, --encoding ENC   text encoding: utf-8 (the default) or latin1\n"
     "         --suggestions ranked|fixed   suggest, pipe, check: the likeliest corrections first,\n"
     "           by the dictionary's .vlc of word frequencies where it has one (default), or the\n"
     "           suggestion generator's fixed order\n"
     "         --fail   list: exit 1 when any word is misspelled\n"
-    "         --help, --version, -v, -vv\n";
+    "         --help, --version, -v, -vv\n"
+    "Options may stand before or after the command; a long option's value may follow '='\n"
+    "(--encoding=latin1). Exit status: 0 fine, 1 misspellings found with --fail, 2 usage or\n"
+    "input errors.\n";
 
 enum class Mode { List, Suggest, Pipe };
 
@@ -81,7 +85,7 @@ int Check(Mode mode, const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = verbalyn::tools::ArrangeCommandLine({argv + 1, argv + argc});
   if (args.empty()) {
     verbalyn::tools::StandardError() << kUsage;
     return 2;
@@ -109,10 +113,13 @@ int main(int argc, char** argv) {
   }
   if (command == "device") {
     // The phone is its own program, beside this one; it gets the rest of the command line.
-    const std::string device = verbalyn::tools::ProgramDirectory() + "/verbalyn-device";
-    argv[1] = const_cast<char*>(device.c_str());
-    execv(device.c_str(), argv + 1);
-    verbalyn::tools::StandardError() << "verbalyn: cannot start " << device << ": " << std::strerror(errno)
+    args[0] = verbalyn::tools::ProgramDirectory() + "/verbalyn-device";
+    std::vector<char*> deviceArgv;
+    for (std::string& arg : args)
+      deviceArgv.push_back(arg.data());
+    deviceArgv.push_back(nullptr);
+    execv(args[0].c_str(), deviceArgv.data());
+    verbalyn::tools::StandardError() << "verbalyn: cannot start " << args[0] << ": " << std::strerror(errno)
                                      << "\n";
     return 2;
   }
@@ -144,6 +151,9 @@ int main(int argc, char** argv) {
       return Check(mode, args);
     }
   }
-  verbalyn::tools::StandardError() << "verbalyn: unknown command '" << command << "'\n" << kUsage;
+  if (command.size() > 1 && command[0] == '-')
+    verbalyn::tools::StandardError() << "verbalyn: no command given\n" << kUsage;
+  else
+    verbalyn::tools::StandardError() << "verbalyn: unknown command '" << command << "'\n" << kUsage;
   return 2;
 }

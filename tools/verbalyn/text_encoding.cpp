@@ -1,9 +1,33 @@
 // UTF-8 decoding and encoding, strict where words are concerned.
 #include "tools/verbalyn/text_encoding.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "support/utf_codec.h"
 
 namespace verbalyn::tools {
+
+bool ParseEncodingName(std::string_view name, bool& latin1) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c + 0x20);
+  static const char* const kUtf8[] = {"utf-8", "utf8"};
+  static const char* const kLatin1[] = {"latin1", "latin-1", "iso-8859-1", "iso8859-1", "l1"};
+  auto among = [&](const auto& names) {
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return lower == n; });
+  };
+  if (among(kUtf8)) {
+    latin1 = false;
+    return true;
+  }
+  if (among(kLatin1)) {
+    latin1 = true;
+    return true;
+  }
+  return false;
+}
 
 bool Utf8ToLatin1(std::string_view utf8, std::string& latin1) {
   latin1.clear();
