@@ -53,6 +53,17 @@ check "a 30 MB line is listed to its end" same "xxx" "$(cat last.txt)"
 check "in no more memory than 1 KB takes, give or take 8 MB" \
   test "$(cat rss.txt)" -lt $(($(cat rss-small.txt) + 8000))
 
+# The pipe streams a long line as well: 10 MB in one line, every word answered, offsets counting
+# characters of the whole line, in as little memory as a short line takes, give or take 8 MB.
+{ printf '^'; head -c 10000000 /dev/zero | tr '\0' x | sed 's/xxxxxxxx/the cat /g'; printf 'teh\n'; } > line.txt
+printf '^the cat teh\n' > short-line.txt
+/usr/bin/time -f '%M' -o rss-pipe-small.txt "$verbalyn" -a "${d[@]}" < short-line.txt > /dev/null
+/usr/bin/time -f '%M' -o rss-pipe.txt "$verbalyn" -a "${d[@]}" < line.txt > answers.txt
+check "the pipe answers each word of a 10 MB line" same 2500000 "$(grep -c '^\*$' answers.txt)"
+check "to its end, at its offset in the line" same "& teh 1 10000001: the" "$(tail -n 2 answers.txt | head -n 1)"
+check "in no more memory than a short line takes, give or take 8 MB" \
+  test "$(cat rss-pipe.txt)" -lt $(($(cat rss-pipe-small.txt) + 8000))
+
 # A token longer than a piece is accepted whole, as the engine accepts every word over 40
 # letters: no piece of it is checked as a word, and a 10 MB one is never held whole.
 { printf 'teh '; head -c 65540 /dev/zero | tr '\0' a; printf ' wrld\n'; } > word65540.txt

@@ -4,17 +4,62 @@
 //   & word count offset: s1, s2, ...   misspelled, with suggestions
 //   # word offset          misspelled, nothing to suggest
 // Offsets count characters of the line as received, from 0, a leading ^ included. Lines that
-// begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text.
+// begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text. A line of
+// any length is answered in bounded memory: a long one is checked as it streams in.
+#include <cstring>
 #include <string>
 
+#include "support/utf_codec.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/pipe_line_answers.h"
 #include "tools/verbalyn/standard_streams.h"
-#include "tools/verbalyn/tokens.h"
 
 namespace verbalyn::tools {
 
 namespace {
+
+// Lines are read in pieces of this many bytes, and held whole up to kWholeLine.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr std::size_t kWholeLine = 4 * kPieceBytes;
+
+// The next bytes of the line being read, at most kPieceBytes; `ended` when they end it (its '\n'
+// not included). False when the input has ended before them.
+bool ReadPiece(std::istream& in, std::string& piece, bool& ended) {
+  piece.resize(kPieceBytes + 1);
+  in.getline(piece.data(), static_cast<std::streamsize>(piece.size()));
+  const auto extracted = static_cast<std::size_t>(in.gcount());
+  if (in.eof()) { // a last line without its line end
+    piece.resize(extracted);
+    ended = true;
+    return extracted > 0;
+  }
+  if (!in.fail()) { // up to and with the line's end
+    piece.resize(extracted - 1);
+    ended = true;
+    return true;
+  }
+  if (in.bad())
+    return false;
+  in.clear(); // the piece is full and the line goes on
+  piece.resize(extracted);
+  ended = false;
+  return true;
+}
+
+bool IsCommand(char first) { return first != 0 && std::strchr("*&@#!%+-~", first) != nullptr; }
+
+// The encoding a text line is read in: Auto becomes UTF-8 where the bytes are valid UTF-8 (a
+// sequence cut at the end of a line that goes on excepted), ISO 8859-1 otherwise.
+TextEncoding LineEncoding(std::string_view bytes, bool whole, TextEncoding asked) {
+  if (asked != TextEncoding::Auto)
+    return asked;
+  for (std::size_t cut = 0; cut <= (whole ? 0 : 3) && cut <= bytes.size(); ++cut) {
+    if (support::IsValidUtf8(bytes.substr(0, bytes.size() - cut)))
+      return TextEncoding::Utf8;
+  }
+  return TextEncoding::Latin1;
+}
 
 std::string LowerAscii(std::string word) {
   for (char& c : word) {
@@ -43,72 +88,86 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
   out << IspellBanner() << "\n" << std::flush;
   bool terse = false;
   bool saveFailed = false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    const char command = line.empty() ? 0 : line[0];
-    const std::string argument = line.size() > 1 ? ToEngineText(line.substr(1), options.encoding) : "";
-    // The protocol answers no command: a line of ours on standard output would be read as the
-    // answer to the next line. A save that fails is told on standard error and in the exit code
-    // (and tried again at the end); an add that fails shows when the word is checked.
-    switch (command) {
-    case '*': // add to the user dictionary
-      if (!argument.empty())
-        static_cast<void>(speller.AddToUserDictionary(argument));
-      continue;
-    case '&': // add in lower case
-      if (!argument.empty())
-        static_cast<void>(speller.AddToUserDictionary(LowerAscii(argument)));
-      continue;
-    case '@': // accept for this session
-      if (!argument.empty())
-        speller.Ignore(argument);
-      continue;
-    case '#':
-      if (speller.HasUserDictionary() && !speller.SaveUserDictionary(&error)) {
-        StandardError() << "verbalyn: " << error << "\n";
-        saveFailed = true;
+  std::string piece;
+  bool ended = false;
+  while (ReadPiece(in, piece, ended)) {
+    const char command = piece.empty() ? 0 : piece[0];
+    if (IsCommand(command)) {
+      std::string line = piece;
+      while (!ended && ReadPiece(in, piece, ended))
+        if (line.size() < kWholeLine)
+          line += piece; // what follows a command's first bytes cannot be a word
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      const std::string argument = line.size() > 1 ? ToEngineText(line.substr(1), options.encoding) : "";
+      // The protocol answers no command: a line of ours on standard output would be read as the
+      // answer to the next line. A save that fails is told on standard error and in the exit
+      // code (and tried again at the end); an add that fails shows when the word is checked.
+      switch (command) {
+      case '*': // add to the user dictionary
+        if (!argument.empty())
+          static_cast<void>(speller.AddToUserDictionary(argument));
+        break;
+      case '&': // add in lower case
+        if (!argument.empty())
+          static_cast<void>(speller.AddToUserDictionary(LowerAscii(argument)));
+        break;
+      case '@': // accept for this session
+        if (!argument.empty())
+          speller.Ignore(argument);
+        break;
+      case '#':
+        if (speller.HasUserDictionary() && !speller.SaveUserDictionary(&error)) {
+          StandardError() << "verbalyn: " << error << "\n";
+          saveFailed = true;
+        }
+        break;
+      case '!':
+        terse = true;
+        break;
+      case '%':
+        terse = false;
+        break;
+      default: // + and - (TeX mode on and off), ~ (formatter choice): plain text is all we check
+        break;
       }
       continue;
-    case '!':
-      terse = true;
-      continue;
-    case '%':
-      terse = false;
-      continue;
-    case '+': // TeX mode on and off, formatter choice: plain text is all we check
-    case '-':
-    case '~':
-      continue;
-    default:
-      break;
     }
+
+    // A line is read whole up to kWholeLine bytes, and its encoding (for Auto) decided on all of
+    // it; a longer one is decided on those bytes and streams on in pieces.
+    std::string held = piece;
+    while (!ended && held.size() < kWholeLine && ReadPiece(in, piece, ended))
+      held += piece;
+    if (!in && !ended)
+      ended = true; // the input ended where a piece did
+    if (ended && !held.empty() && held.back() == '\r')
+      held.pop_back();
+    const TextEncoding encoding = LineEncoding(held, ended, options.encoding);
+    EngineTextDecoder decoder(encoding);
+    std::string text;
+    decoder.Decode(held, text);
+    held.clear();
+    if (ended)
+      decoder.Finish(text);
     // A line's offsets include its ^, so the whole line is checked with ^ made a separator.
-    TextEncoding encoding;
-    std::string text = ToEngineText(line, options.encoding, &encoding);
     if (command == '^')
       text[0] = ' ';
-    std::vector<Misspelling> misspelled;
-    speller.Check(text, [&](const Misspelling& m) { misspelled.push_back(m); });
-    std::size_t nextMiss = 0;
-    ForEachToken(text, [&](std::size_t start) {
-      if (nextMiss < misspelled.size() && misspelled[nextMiss].offset == start) {
-        const Misspelling& m = misspelled[nextMiss++];
-        const std::string word = text.substr(m.offset, m.length);
-        const std::vector<std::string> suggestions = speller.Suggest(word);
-        if (suggestions.empty()) {
-          out << "# " << ToOutput(word, encoding) << " " << m.offset << "\n";
-        } else {
-          out << "& " << ToOutput(word, encoding) << " " << suggestions.size() << " " << m.offset << ":";
-          for (std::size_t i = 0; i < suggestions.size(); ++i)
-            out << (i == 0 ? " " : ", ") << ToOutput(suggestions[i], encoding);
-          out << "\n";
-        }
-      } else if (!terse) {
-        out << "*\n";
+    PipeLineAnswers answers(speller, out, encoding, terse);
+    answers.Feed(text, ended);
+    while (!ended) {
+      if (!ReadPiece(in, piece, ended)) {
+        piece.clear();
+        ended = true;
       }
-    });
+      if (ended && !piece.empty() && piece.back() == '\r')
+        piece.pop_back();
+      text.clear();
+      decoder.Decode(piece, text);
+      if (ended)
+        decoder.Finish(text);
+      answers.Feed(text, ended);
+    }
     out << "\n" << std::flush;
   }
   // The words added since the last # are written now.
