@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "       verbalyn suggest [OPTIONS] WORD...    up to six suggestions, the likeliest first\n"
     "       verbalyn pipe [OPTIONS]               the ispell pipe protocol (also: verbalyn -a)\n"
     "       verbalyn -l [OPTIONS]                 list, as ispell -l\n"
-    "       verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n"
+    "       verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] [--mode NAME] FILE\n"
     "                                             correct FILE word by word, as the phone does\n"
     "       verbalyn dict build|import|list|verify|info  main dictionary files\n"
     "       verbalyn languages [--select NAME]    the languages of the settings and the dictionaries\n"
@@ -41,6 +41,11 @@ constexpr const char* kUsage =
     "         --suggestions ranked|fixed   suggest, pipe, check: the likeliest corrections first,\n"
     "           by the dictionary's .vlc of word frequencies where it has one (default), or the\n"
     "           suggestion generator's fixed order\n"
+    "         --mode text|html|tex|markdown   the text's markup, left unchecked: tags (the values\n"
+    "           of alt and title checked), entities, comments, script; TeX commands, keys, math,\n"
+    "           comments; Markdown code, link targets, HTML (default: list and check by the file's\n"
+    "           extension, .html .tex .md ...; the pipe text, and TeX between + and -)\n"
+    "         -H, -t   as --mode html, --mode tex\n"
     "         --fail   list: exit 1 when any word is misspelled\n"
     "         --help, --version, -v, -vv\n";
 

@@ -4,9 +4,13 @@
 //   & word count offset: s1, s2, ...   misspelled, with suggestions
 //   # word offset          misspelled, nothing to suggest
 // Offsets count characters of the line as received, from 0, a leading ^ included. Lines that
-// begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text.
+// begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text. Markup (the
+// command line's mode, or TeX between + and -) is blanked before a line is checked, its state
+// carried from line to line.
+#include <memory>
 #include <string>
 
+#include "filters/markup_filter.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
 #include "tools/verbalyn/standard_streams.h"
@@ -43,6 +47,16 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
   out << IspellBanner() << "\n" << std::flush;
   bool terse = false;
   bool saveFailed = false;
+  // + turns TeX on, - off again: back to the command line's mode, or text where that was TeX.
+  const filters::MarkupMode givenMode = options.markup.value_or(filters::MarkupMode::Text);
+  const filters::MarkupMode offMode =
+      givenMode == filters::MarkupMode::Tex ? filters::MarkupMode::Text : givenMode;
+  filters::MarkupMode mode = givenMode;
+  std::unique_ptr<filters::MarkupFilter> filter = filters::MakeMarkupFilter(mode);
+  auto switchTo = [&](filters::MarkupMode next) {
+    if (next != mode)
+      filter = filters::MakeMarkupFilter(mode = next);
+  };
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r')
@@ -77,9 +91,13 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     case '%':
       terse = false;
       continue;
-    case '+': // TeX mode on and off, formatter choice: plain text is all we check
+    case '+':
+      switchTo(filters::MarkupMode::Tex);
+      continue;
     case '-':
-    case '~':
+      switchTo(offMode);
+      continue;
+    case '~': // a formatter by name: the modes come from the command line and from + and -
       continue;
     default:
       break;
@@ -89,6 +107,8 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     std::string text = ToEngineText(line, options.encoding, &encoding);
     if (command == '^')
       text[0] = ' ';
+    if (filter != nullptr)
+      filter->BlankLine(std::span<char>(text).subspan(command == '^' ? 1 : 0));
     std::vector<Misspelling> misspelled;
     speller.Check(text, [&](const Misspelling& m) { misspelled.push_back(m); });
     std::size_t nextMiss = 0;
