@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Emacs (Debian's emacs-nox) uses verbalyn as its ispell program: ispell-buffer through the pipe,
 # flyspell through the pipe and through -l, on a text with known misspellings, Latin-1 letters
-# among them. usage: emacs_test.sh VERBALYN_BINARY
+# among them; and ispell-buffer in latex-mode (which turns the pipe's TeX mode on) and in
+# html-mode. usage: emacs_test.sh VERBALYN_BINARY
 set -u
 verbalyn=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,12 +19,13 @@ printf 'Teh quick brwn fox met a fianc\xc3\xa9e in a caf\xc3\xa9 in Z\xc3\xbcric
 misspelled=(Teh brwn "$(printf 'br\xc3\xbbl\xc3\xa9e')" "$(printf 'cr\xc3\xa8mme')" wrlld)
 failures=0
 passes=0
-# run NAME DICTIONARY WAYS...: Emacs checks the text; every way must report exactly the misspelled words.
+file=text.txt
+# run NAME DICTIONARY WAYS...: Emacs checks $file; every way must report exactly the words of $misspelled.
 run() {
   local name=$1 dictionary=$2
   shift 2
   VERBALYN=$verbalyn VERBALYN_TEST_DICTIONARY=$dictionary timeout 120 emacs --batch -Q \
-    -l "$here/emacs_spelling.el" -f verbalyn-test-run "$work/text.txt" > "$work/reported.txt" 2> "$work/emacs.err"
+    -l "$here/emacs_spelling.el" -f verbalyn-test-run "$work/$file" > "$work/reported.txt" 2> "$work/emacs.err"
   local status=$?
   local expected actual
   expected=$(for how in "$@"; do for word in "${misspelled[@]}"; do echo "$how: $word"; done; done | LC_ALL=C sort)
@@ -42,5 +44,32 @@ run() {
 }
 run "Emacs's default dictionary entry" "" ispell-buffer
 run "a dictionary entry with ISO 8859-1 letters" english ispell-buffer flyspell-small flyspell-large
+
+# LaTeX: the command \sectoin, the key sec:intrro, the math and the comment are no words to check;
+# the text and the arguments of \section and \emph are.
+cat > "$work/paper.tex" <<'TEX'
+\documentclass{article}
+\begin{document}
+\sectoin{Teh start}\label{sec:intrro}
+A quick \emph{brwn} fox, $\alpah + \betaa$ and \(gamaa\).
+\begin{equation}
+  deltaa = 1
+\end{equation}
+See \ref{sec:intrro} in the wrlld. % a commment
+\end{document}
+TEX
+file=paper.tex
+misspelled=(Teh brwn wrlld)
+run "latex-mode" "" ispell-buffer
+
+cat > "$work/page.html" <<'HTML'
+<html><head><title>Teh page</title></head>
+<body><p class="clss">A quick <b>brwn</b> fox&nbsp;met a <i>wrlld</i>.</p>
+<!-- a commment --><img src="imgg.png" alt="a picture">
+</body></html>
+HTML
+file=page.html
+misspelled=(Teh brwn wrlld)
+run "html-mode" "" ispell-buffer
 echo "$passes passed, $failures failed"
 test "$failures" -eq 0

@@ -1,5 +1,6 @@
 // `verbalyn check FILE`: the device's edit control holds the file's text while SpellUI_SpellCheck
-// runs on it; the terminal operator is the person.
+// runs on it; the terminal operator is the person. Markup is held back from the run as the
+// characters outside ISO 8859-1 are.
 #include "tools/verbalyn/check_command.h"
 
 #include <cerrno>
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
+#include "filters/markup_filter.h"
 #include "platform/device.h"
 #include "platform/device_state.h"
 #include "run/spell_ui.h"
@@ -47,6 +50,34 @@ bool DecodeUtf8(const std::string& bytes, std::u16string& text, std::vector<char
     }
   }
   return true;
+}
+
+// Makes the markup of `text` stand-ins, its characters kept in order among the `outside` ones,
+// so that the run sees no word in it and the file is written back with it as it was.
+void StandInMarkup(filters::MarkupFilter& filter, std::u16string& text, std::vector<char32_t>& outside) {
+  std::string engine(text.size(), ' ');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != kStandIn)
+      engine[i] = static_cast<char>(text[i]);
+  }
+  for (std::size_t start = 0; start <= engine.size();) {
+    std::size_t end = engine.find('\n', start);
+    if (end == std::string::npos)
+      end = engine.size();
+    filter.BlankLine(std::span<char>(engine.data() + start, end - start));
+    start = end + 1;
+  }
+  std::vector<char32_t> kept;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == kStandIn) {
+      kept.push_back(next < outside.size() ? outside[next++] : support::kReplacementCharacter);
+    } else if (engine[i] != static_cast<char>(text[i])) {
+      kept.push_back(text[i]);
+      text[i] = kStandIn;
+    }
+  }
+  outside = std::move(kept);
 }
 
 // The control's text [from, to) as UTF-8, the stand-ins given back their characters; `next` is
@@ -120,9 +151,21 @@ private:
 int RunCheckCommand(const std::vector<std::string>& args) {
   std::string mainDictionary, userDictionary, path;
   bool rankedSuggestions = true;
+  std::optional<filters::MarkupMode> markup;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const bool dictionaryOption = args[i] == "-d" || args[i] == "--dictionary";
-    if ((dictionaryOption || args[i] == "-p" || args[i] == "--user-dictionary") && i + 1 < args.size()) {
+    if (args[i] == "--mode") { // --mode=NAME is made two words before the command sees it
+      std::string error;
+      filters::MarkupMode mode;
+      if (i + 1 >= args.size() || !ParseMarkupOption(args[++i], mode, error)) {
+        StandardError() << "verbalyn: check: " << (error.empty() ? "--mode needs a value" : error) << "\n";
+        return 2;
+      }
+      markup = mode;
+    } else if (args[i] == "-H" || args[i] == "-t") {
+      markup = args[i] == "-H" ? filters::MarkupMode::Html : filters::MarkupMode::Tex;
+    } else if ((dictionaryOption || args[i] == "-p" || args[i] == "--user-dictionary") &&
+               i + 1 < args.size()) {
       (dictionaryOption ? mainDictionary : userDictionary) = args[i + 1];
       ++i;
     } else if (args[i] == "--suggestions") {
@@ -142,7 +185,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     }
   }
   if (path.empty()) {
-    StandardError() << "usage: verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] FILE\n";
+    StandardError() << "usage: verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] "
+                       "[--mode text|html|tex|markdown] FILE\n";
     return 2;
   }
   // The dictionary as the other checking commands name it, with its language's user dictionary;
@@ -170,6 +214,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     StandardError() << "verbalyn: " << path << " is not UTF-8 text\n";
     return 2;
   }
+  if (const auto filter = filters::MakeMarkupFilter(markup.value_or(filters::MarkupModeForPath(path))))
+    StandInMarkup(*filter, text, outside);
   if (text.size() > kLongestText) {
     StandardError() << "verbalyn: " << path << " is longer than the " << kLongestText
                     << " characters a check handles\n";

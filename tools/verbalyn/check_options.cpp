@@ -12,8 +12,7 @@ namespace {
 
 // ispell flags that editors pass and that change nothing here.
 bool IsIgnoredIspellFlag(const std::string& arg) {
-  static const char* const kFlags[] = {"-m", "-B", "-C", "-S", "-P", "-t", "-n",
-                                       "-h", "-H", "-o", "-x", "-V", "-s"};
+  static const char* const kFlags[] = {"-m", "-B", "-C", "-S", "-P", "-n", "-h", "-o", "-x", "-V", "-s"};
   for (const char* flag : kFlags) {
     if (arg == flag)
       return true;
@@ -22,6 +21,13 @@ bool IsIgnoredIspellFlag(const std::string& arg) {
 }
 
 } // namespace
+
+bool ParseMarkupOption(const std::string& name, filters::MarkupMode& mode, std::string& error) {
+  if (filters::ParseMarkupMode(name, mode))
+    return true;
+  error = "--mode takes text, html, tex or markdown, not '" + name + "'";
+  return false;
+}
 
 bool ParseSuggestionOrder(const std::string& name, bool& ranked) {
   if (name != "ranked" && name != "fixed")
@@ -118,6 +124,16 @@ bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults
         error = "--suggestions takes ranked or fixed, not '" + order + "'";
         return false;
       }
+    } else if (arg == "--mode") {
+      std::string name;
+      if (!value(name))
+        return false;
+      filters::MarkupMode mode;
+      if (!ParseMarkupOption(name, mode, error))
+        return false;
+      options.markup = mode;
+    } else if (arg == "-H" || arg == "-t") {
+      options.markup = arg == "-H" ? filters::MarkupMode::Html : filters::MarkupMode::Tex;
     } else if (flag("ignore-caps", s.ignoreCaps) || flag("ignore-numbers", s.ignoreNumbers) ||
                flag("ignore-roman", s.ignoreRoman) || flag("ignore-addresses", s.ignoreAddresses)) {
     } else if (arg == "--fail") {

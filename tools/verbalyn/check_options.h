@@ -1,9 +1,11 @@
 // The options that `verbalyn list`, `suggest` and `pipe` share, ispell's among them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "filters/markup_mode.h"
 #include "tools/verbalyn/engine_text.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/speller.h"
@@ -13,9 +15,14 @@ namespace verbalyn::tools {
 struct CheckOptions {
   SpellerOptions speller;
   TextEncoding encoding = TextEncoding::Auto;
-  bool fail = false;                 // list: exit 1 when anything was misspelled
+  bool fail = false; // list: exit 1 when anything was misspelled
+  // --mode NAME, -H (HTML), -t (TeX); without, list takes each file's from its extension.
+  std::optional<filters::MarkupMode> markup;
   std::vector<std::string> operands; // files or words
 };
+
+// The value of --mode (text, html, tex, markdown); false with `error` set for another.
+[[nodiscard]] bool ParseMarkupOption(const std::string& name, filters::MarkupMode& mode, std::string& error);
 
 // The value of --suggestions: "ranked" or "fixed" (the generator's order). False for another.
 [[nodiscard]] bool ParseSuggestionOrder(const std::string& name, bool& ranked);
@@ -38,8 +45,8 @@ std::string ProgramDirectory();
 // from `defaults`: the dictionary (ResolveDictionaryOption for `-d NAME`), the user dictionary
 // (the dictionary's language's; used once it exists or a word is added) and the four ignore
 // options, which --ignore-X and --no-ignore-X override. --suggestions ranked|fixed chooses the
-// order of suggestions. "--" ends the options: what follows is operands, even where it begins
-// with '-'.
+// order of suggestions. --mode NAME (or --mode=NAME), -H and -t choose the markup mode. "--" ends the
+// options: what follows is operands, even where it begins with '-'.
 [[nodiscard]] bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults& defaults,
                                      CheckOptions& options, std::string& error);
 

@@ -1,8 +1,11 @@
-// `verbalyn list`: the misspelled words of files, one a line, streaming through fixed buffers.
+// `verbalyn list`: the misspelled words of files, one a line, streaming through fixed buffers;
+// markup, where the text has any, is blanked line by line before the words are checked.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "filters/markup_filter.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
 #include "tools/verbalyn/standard_streams.h"
@@ -68,20 +71,46 @@ private:
   bool skipping_ = false; // inside a token too long to check, whose start has been dropped
 };
 
-[[nodiscard]] bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding) {
+// Moves the complete lines of `pending` into `out` with their markup blanked, and the line begun
+// as well once it is a block long, as a piece of its line; all of it when the input has ended.
+void FilterLines(filters::MarkupFilter& filter, std::string& pending, std::string& out, Lister::Input input) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+    filter.BlankLine(std::span<char>(pending.data() + start, end - start));
+  const std::size_t rest = pending.size() - start;
+  if (input == Lister::Input::Ended) {
+    filter.BlankLine(std::span<char>(pending.data() + start, rest));
+    start = pending.size();
+  } else if (rest >= kBlockSize) {
+    filter.Blank(std::span<char>(pending.data() + start, rest), filters::LineEnd::Later);
+    start = pending.size();
+  }
+  out.append(pending, 0, start);
+  pending.erase(0, start);
+}
+
+// Plain text goes from the decoder to the lister; with a filter, through it a line at a time.
+[[nodiscard]] bool ListStream(std::FILE* file, Lister& lister, TextEncoding encoding,
+                              filters::MarkupFilter* filter) {
   EngineTextDecoder decoder(encoding);
   std::string text;
+  std::string pending; // decoded and not yet filtered: the line begun
+  std::string& decoded = filter != nullptr ? pending : text;
   char block[kBlockSize];
   for (;;) {
     const std::size_t n = std::fread(block, 1, sizeof block, file);
     if (n > 0) {
-      decoder.Decode(std::string_view(block, n), text);
+      decoder.Decode(std::string_view(block, n), decoded);
+      if (filter != nullptr)
+        FilterLines(*filter, pending, text, Lister::Input::Continues);
       lister.Feed(text, Lister::Input::Continues, decoder.Resolved());
     }
     if (n < sizeof block) {
       if (std::ferror(file))
         return false;
-      decoder.Finish(text);
+      decoder.Finish(decoded);
+      if (filter != nullptr)
+        FilterLines(*filter, pending, text, Lister::Input::Ended);
       lister.Feed(text, Lister::Input::Ended, decoder.Resolved());
       return true;
     }
@@ -99,7 +128,8 @@ int RunList(const CheckOptions& options) {
   }
   Lister lister(speller);
   if (options.operands.empty()) {
-    if (!ListStream(stdin, lister, options.encoding)) {
+    const auto filter = filters::MakeMarkupFilter(options.markup.value_or(filters::MarkupMode::Text));
+    if (!ListStream(stdin, lister, options.encoding, filter.get())) {
       StandardError() << "verbalyn: cannot read standard input: " << std::strerror(errno) << "\n";
       return 2;
     }
@@ -110,7 +140,8 @@ int RunList(const CheckOptions& options) {
       StandardError() << "verbalyn: cannot read '" << path << "': " << std::strerror(errno) << "\n";
       return 2;
     }
-    const bool ok = ListStream(file, lister, options.encoding);
+    const auto filter = filters::MakeMarkupFilter(options.markup.value_or(filters::MarkupModeForPath(path)));
+    const bool ok = ListStream(file, lister, options.encoding, filter.get());
     const int savedErrno = errno;
     std::fclose(file);
     if (!ok) {

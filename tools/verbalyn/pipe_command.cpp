@@ -4,11 +4,15 @@
 //   & word count offset: s1, s2, ...   misspelled, with suggestions
 //   # word offset          misspelled, nothing to suggest
 // Offsets count characters of the line as received, from 0, a leading ^ included. Lines that
-// begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text. A line of
-// any length is answered in bounded memory: a long one is checked as it streams in.
+// begin with * & @ # ! % + - ~ are commands; ^ makes the rest of a line plain text. Markup (the
+// command line's mode, or TeX between + and -) is blanked before a line is checked, its state
+// carried from line to line. A line of any length is answered in bounded memory: a long one is
+// checked as it streams in.
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "filters/markup_filter.h"
 #include "support/utf_codec.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
@@ -88,6 +92,16 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
   out << IspellBanner() << "\n" << std::flush;
   bool terse = false;
   bool saveFailed = false;
+  // + turns TeX on, - off again: back to the command line's mode, or text where that was TeX.
+  const filters::MarkupMode givenMode = options.markup.value_or(filters::MarkupMode::Text);
+  const filters::MarkupMode offMode =
+      givenMode == filters::MarkupMode::Tex ? filters::MarkupMode::Text : givenMode;
+  filters::MarkupMode mode = givenMode;
+  std::unique_ptr<filters::MarkupFilter> filter = filters::MakeMarkupFilter(mode);
+  auto switchTo = [&](filters::MarkupMode next) {
+    if (next != mode)
+      filter = filters::MakeMarkupFilter(mode = next);
+  };
   std::string piece;
   bool ended = false;
   while (ReadPiece(in, piece, ended)) {
@@ -128,7 +142,13 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
       case '%':
         terse = false;
         break;
-      default: // + and - (TeX mode on and off), ~ (formatter choice): plain text is all we check
+      case '+':
+        switchTo(filters::MarkupMode::Tex);
+        break;
+      case '-':
+        switchTo(offMode);
+        break;
+      default: // ~, a formatter by name: the modes come from the command line and from + and -
         break;
       }
       continue;
@@ -153,6 +173,11 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     // A line's offsets include its ^, so the whole line is checked with ^ made a separator.
     if (command == '^')
       text[0] = ' ';
+    auto blank = [&](std::span<char> engineText) {
+      if (filter != nullptr)
+        filter->Blank(engineText, ended ? filters::LineEnd::Here : filters::LineEnd::Later);
+    };
+    blank(std::span<char>(text).subspan(command == '^' ? 1 : 0));
     PipeLineAnswers answers(speller, out, encoding, terse);
     answers.Feed(text, ended);
     while (!ended) {
@@ -166,6 +191,7 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
       decoder.Decode(piece, text);
       if (ended)
         decoder.Finish(text);
+      blank(text);
       answers.Feed(text, ended);
     }
     out << "\n" << std::flush;
