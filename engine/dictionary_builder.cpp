@@ -47,6 +47,7 @@ struct Node {
   std::uint64_t extent = 0;
   std::uint32_t skipCost = 1;
   std::uint64_t position = 0;
+  std::uint64_t prefixes = 0; // beginnings of words that lead to the state whose children it holds
 };
 
 bool IsLiteral(const std::string& letters) {
@@ -107,15 +108,23 @@ private:
   void ChoosePool();
 
   bool Before(unsigned char a, unsigned char b) const {
+    if (!letterCost_.empty() && letterCost_[a] != letterCost_[b])
+      return letterCost_[a] < letterCost_[b];
     return letterUses_[a] != letterUses_[b] ? letterUses_[a] > letterUses_[b] : a < b;
   }
+  void OrderLettersForSkipping();
+  bool ChooseSequential(const Node& node, std::uint64_t skipBeforeLast) const;
 
   const WordAutomaton& automaton_;
   DictionaryBuildOptions options_;
   std::array<std::uint64_t, 256> letterUses_;
+  // How dear a letter's children are to step over against how often lookups go to them, over
+  // all nodes of a first layout; when set, sets list the cheap and popular letters first.
+  std::vector<double> letterCost_;
   std::vector<Facts> facts_;
   std::vector<std::uint32_t> inDegree_;
   std::vector<std::uint64_t> wordsFrom_; // words accepted from each state
+  std::vector<std::uint64_t> prefixes_;  // beginnings of words that lead to each state
   std::vector<std::uint32_t> homeNode_;
   std::vector<std::uint32_t> copyNode_;
   std::vector<Node> nodes_;
@@ -173,6 +182,7 @@ void Builder::Analyse() {
   // Words below each state, counted in post-order.
   wordsFrom_.assign(capacity, 0);
   std::vector<std::uint8_t> done(capacity, 0);
+  std::vector<std::uint32_t> postOrder;
   std::vector<std::pair<std::uint32_t, std::size_t>> walk = {{automaton_.Root(), 0}};
   while (!walk.empty()) {
     auto& [id, next] = walk.back();
@@ -188,7 +198,15 @@ void Builder::Analyse() {
       count += wordsFrom_[edge.target];
     wordsFrom_[id] = count;
     done[id] = 1;
+    postOrder.push_back(id);
     walk.pop_back();
+  }
+  // Beginnings reaching each state, parents before children.
+  prefixes_.assign(capacity, 0);
+  prefixes_[automaton_.Root()] = 1;
+  for (auto it = postOrder.rbegin(); it != postOrder.rend(); ++it) {
+    for (const auto& edge : StateOf(*it).edges)
+      prefixes_[edge.target] += prefixes_[*it];
   }
 }
 
@@ -233,6 +251,7 @@ Node Builder::MakeNode(std::uint32_t state) const {
   node.chunk = letters;
   node.endAfterChunk = !letters.empty() && StateOf(end).final;
   node.finals = facts_[end].finals;
+  node.prefixes = prefixes_[end];
   for (const auto& edge : facts_[end].edges) {
     Slot slot;
     slot.letter = edge.letter;
@@ -343,12 +362,20 @@ void Builder::Measure(std::uint32_t id) {
     return 1;
   };
   // Two children sit in a literal field in either order: put the cheaper one to skip first, so
-  // that more nodes can do without an offset list.
-  if (k == 2 && node.children[1].letter < 0x80 && skipCostOf(node.children[0]) > skipCostOf(node.children[1]))
-    std::swap(node.children[0], node.children[1]);
+  // that more nodes can do without an offset list; weighing lookups, the one with the smaller
+  // cost to skip for each word below it (which keeps the steps of lookups over it fewest).
+  if (k == 2 && node.children[1].letter < 0x80) {
+    const Slot& a = node.children[0];
+    const Slot& b = node.children[1];
+    const bool swap = options_.skipWorkPerByte > 0 ? std::uint64_t{skipCostOf(a)} * wordsFrom_[b.state] >
+                                                         std::uint64_t{skipCostOf(b)} * wordsFrom_[a.state]
+                                                   : skipCostOf(a) > skipCostOf(b);
+    if (swap)
+      std::swap(node.children[0], node.children[1]);
+  }
   // Larger sets are table entries: they may be reordered only before the tables are made. The
   // child that is dearest to skip goes last, where nothing has to skip it.
-  if (k >= 3 && reorderChildren_) {
+  if (k >= 3 && reorderChildren_ && options_.dearestChildLast) {
     std::size_t dearest = 0;
     for (std::size_t i = 1; i < k; ++i) {
       if (skipCostOf(node.children[i]) > skipCostOf(node.children[dearest]))
@@ -361,7 +388,7 @@ void Builder::Measure(std::uint32_t id) {
   std::uint64_t skipBeforeLast = 0;
   for (std::size_t i = 0; i + 1 < k; ++i)
     skipBeforeLast += skipCostOf(node.children[i]);
-  node.sequential = k >= 2 && skipBeforeLast <= options_.sequentialSkipBudget;
+  node.sequential = k >= 2 && ChooseSequential(node, skipBeforeLast);
 
   // Child offsets reach 65535 bytes past their list: move big sub-trees out until they fit.
   if (k >= 2 && !node.sequential) {
@@ -407,6 +434,26 @@ void Builder::Measure(std::uint32_t id) {
     skip += node.sequential ? skipBeforeLast + skipCostOf(node.children[k - 1])
                             : skipCostOf(node.children[k - 1]);
   node.skipCost = static_cast<std::uint32_t>(std::min<std::uint64_t>(skip, UINT32_MAX));
+}
+
+bool Builder::ChooseSequential(const Node& node, std::uint64_t skipBeforeLast) const {
+  if (skipBeforeLast > options_.sequentialSkipBudget)
+    return false;
+  if (options_.skipWorkPerByte <= 0)
+    return true;
+  // The nodes that lookups of held words step over here, per million lookups, against the two
+  // bytes an offset saves for each child after the first.
+  auto skipCostOf = [this](const Slot& slot) -> std::uint64_t {
+    return slot.kind == SlotKind::Home && !nodes_[slot.node].detached ? nodes_[slot.node].skipCost : 1;
+  };
+  std::uint64_t before = 0;
+  double steps = 0;
+  for (const Slot& slot : node.children) {
+    steps += double(before) * double(wordsFrom_[slot.state]);
+    before += skipCostOf(slot);
+  }
+  const double perMillion = steps * double(node.prefixes) * 1e6 / double(wordsFrom_[automaton_.Root()]);
+  return perMillion <= options_.skipWorkPerByte * double(2 * (node.children.size() - 1));
 }
 
 std::uint64_t Builder::AssignSlots(std::vector<Slot>& children, std::uint64_t position) {
@@ -632,6 +679,23 @@ void Builder::ChoosePool() {
   Layout();
 }
 
+void Builder::OrderLettersForSkipping() {
+  std::array<double, 256> cost{}, reach{};
+  for (const Node& node : nodes_) {
+    if (node.leaf || node.children.size() < 2)
+      continue;
+    for (const Slot& slot : node.children) {
+      const double skip =
+          slot.kind == SlotKind::Home && !nodes_[slot.node].detached ? nodes_[slot.node].skipCost : 1;
+      cost[slot.letter] += skip * double(node.prefixes);
+      reach[slot.letter] += double(wordsFrom_[slot.state]) * double(node.prefixes);
+    }
+  }
+  letterCost_.assign(256, 0);
+  for (unsigned c = 0; c < 256; ++c)
+    letterCost_[c] = reach[c] > 0 ? cost[c] / reach[c] : 0;
+}
+
 DictionaryBuildResult Builder::Build() {
   DictionaryBuildResult result;
   Analyse();
@@ -642,6 +706,11 @@ DictionaryBuildResult Builder::Build() {
     reorderChildren_ = false;
   };
   place();
+  if (options_.orderLettersForSkipping) {
+    OrderLettersForSkipping();
+    Analyse();
+    place();
+  }
 
   // Chunks not written as literals live in LetterStrings, which names at most 32768 entries:
   // keep the most used, and cut the others to literals and single-letter nodes.

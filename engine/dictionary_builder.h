@@ -14,11 +14,35 @@
 namespace verbalyn {
 
 struct DictionaryBuildOptions {
-  // A node stores its children sequentially (no offset list) when reaching its last child means
-  // skipping at most this many nodes in all; otherwise it pays two bytes a child for offsets.
-  // 0 gives offset lists everywhere (fastest lookups), a large value the smallest file.
-  unsigned sequentialSkipBudget = 8;
+  // A node may store its children sequentially (no offset list) only when reaching its last
+  // child means skipping at most this many nodes in all; otherwise it pays two bytes a child for
+  // offsets. 0 gives offset lists everywhere (fastest lookups).
+  unsigned sequentialSkipBudget = UINT32_MAX;
+  // And only when the nodes that lookups of the held words step over there, per million
+  // lookups, come to at most this many for each byte of offsets saved: nodes that few lookups
+  // pass go sequential, busy ones keep their lists. 0 leaves the choice to the budget alone
+  // (with a large budget, the smallest file and the slowest lookups).
+  double skipWorkPerByte = 150;
+  // Move the child that is dearest to skip to the end of its set. That makes more sets distinct
+  // (each one a table entry); without it every set lists its letters in one order.
+  bool dearestChildLast = false;
+  // That one order puts first the letters whose children are cheap to step over for how often
+  // lookups go to them (measured on a first layout, which doubles the build time), instead of
+  // the letters most used in the words. Off: it changes the order in which the ranked
+  // suggester meets equally good words.
+  bool orderLettersForSkipping = false;
 };
+
+// The layout the compiler chose before lookups were weighed: up to eight nodes stepped over
+// to reach a last child, dearest children last, letters in order of use. For comparisons.
+inline DictionaryBuildOptions SkipBudgetLayout() {
+  DictionaryBuildOptions options;
+  options.sequentialSkipBudget = 8;
+  options.skipWorkPerByte = 0;
+  options.dearestChildLast = true;
+  options.orderLettersForSkipping = false;
+  return options;
+}
 
 struct DictionaryBuildResult {
   bool ok = false;

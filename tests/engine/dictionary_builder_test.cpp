@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -113,16 +114,84 @@ TEST(DictionaryBuilder, SmallListsOfEveryShape) {
   }
 }
 
+// Every choice of the layout: offsets everywhere, the budget alone, all sequential, weighed
+// lookups with and without their letter order and with the dearest child last.
+std::vector<std::pair<const char*, DictionaryBuildOptions>> EveryLayout() {
+  std::vector<std::pair<const char*, DictionaryBuildOptions>> layouts = {{"default", {}},
+                                                                         {"skip budget", SkipBudgetLayout()}};
+  auto add = [&](const char* name, auto change) {
+    DictionaryBuildOptions options;
+    change(options);
+    layouts.emplace_back(name, options);
+  };
+  add("offsets everywhere", [](DictionaryBuildOptions& o) { o.sequentialSkipBudget = 0; });
+  add("all sequential", [](DictionaryBuildOptions& o) { o.skipWorkPerByte = 0; });
+  add("weighed, dearest last", [](DictionaryBuildOptions& o) { o.dearestChildLast = true; });
+  add("weighed, letters by use", [](DictionaryBuildOptions& o) { o.orderLettersForSkipping = false; });
+  add("weighed lightly", [](DictionaryBuildOptions& o) { o.skipWorkPerByte = 1e6; });
+  return layouts;
+}
+
 TEST(DictionaryBuilder, RandomListsRoundTripInEveryLayout) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     const Words words = RandomWords(3000, 9, "abcdefgh'-\xE9\xE8", seed);
-    for (unsigned budget : {0u, 8u, 1000u}) {
-      SCOPED_TRACE(::testing::Message() << "seed " << seed << ", budget " << budget);
-      DictionaryBuildOptions options;
-      options.sequentialSkipBudget = budget;
+    for (const auto& [name, options] : EveryLayout()) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << name);
       Built built = BuildAndLoad(words, options);
       ExpectRoundTrip(words, *built.dictionary);
     }
+  }
+}
+
+// The English list of the default dictionary in each layout: the same words come back, and
+// every layout answers alike for every word and for near misses.
+TEST(DictionaryBuilder, TheEnglishListInEveryLayout) {
+  std::ifstream in(VERBALYN_ENGLISH_LIST, std::ios::binary);
+  if (!in)
+    GTEST_SKIP() << VERBALYN_ENGLISH_LIST << " is missing";
+  Words words;
+  for (std::string line; std::getline(in, line);) {
+    std::string latin1;
+    bool ok = !line.empty();
+    for (std::size_t i = 0; i < line.size() && ok; ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      if (c < 0x80)
+        latin1.push_back(static_cast<char>(c));
+      else if ((c == 0xC2 || c == 0xC3) && i + 1 < line.size())
+        latin1.push_back(
+            static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(line[++i]) & 0x3F)));
+      else
+        ok = false;
+    }
+    if (ok)
+      words.push_back(latin1);
+  }
+  words = Sorted(words);
+  ASSERT_GT(words.size(), 50000u);
+  std::mt19937 random(7);
+  Words misses;
+  for (std::size_t i = 0; i < words.size(); i += 7) {
+    std::string miss = words[i];
+    miss[random() % miss.size()] = static_cast<char>('a' + random() % 26);
+    if (!std::binary_search(words.begin(), words.end(), miss))
+      misses.push_back(miss);
+  }
+  for (const auto& [name, options] : EveryLayout()) {
+    SCOPED_TRACE(name);
+    Built built = BuildAndLoad(words, options);
+    ASSERT_TRUE(built.result.ok);
+    Words listed;
+    ASSERT_TRUE(ForEachWord(*built.dictionary, [&](std::string_view w) { listed.emplace_back(w); }));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_TRUE(listed == words) << listed.size() << " words listed of " << words.size();
+    EXPECT_TRUE(HasSoundLayout(*built.dictionary));
+    std::size_t refused = 0, accepted = 0;
+    for (const std::string& word : words)
+      refused += Holds(*built.dictionary, word) ? 0 : 1;
+    for (const std::string& miss : misses)
+      accepted += Holds(*built.dictionary, miss) ? 1 : 0;
+    EXPECT_EQ(refused, 0u);
+    EXPECT_EQ(accepted, 0u);
   }
 }
 

@@ -85,7 +85,7 @@ TEST(DictionaryWalker, StatisticsCountEveryNodeLaidOutOnce) {
 TEST(DictionaryWalker, TheQuickLayoutTestRefusesEveryFileCutShort) {
   // Both layouts of the children, and a built file with links and sequential children.
   DictionaryBuildOptions sequential;
-  sequential.sequentialSkipBudget = 1000;
+  sequential.skipWorkPerByte = 0;
   const std::vector<std::string> words = {"cast", "cat", "cats", "dog", "dogs", "dot", "dots", "hat", "hats"};
   const Bytes files[] = {testing::WorkedExample(), testing::WorkedExampleSequential(),
                          BuildMainDictionary(words).image, BuildMainDictionary(words, sequential).image};

@@ -28,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   words.erase(std::unique(words.begin(), words.end()), words.end());
 
   verbalyn::DictionaryBuildOptions options;
-  options.sequentialSkipBudget = size % 3 == 0 ? 0 : (size % 3 == 1 ? 8 : 1000);
+  const unsigned layout = size % 4;
+  options.sequentialSkipBudget = layout == 0 ? 0 : (layout == 1 ? 8 : 1000);
+  if (layout == 2)
+    options.skipWorkPerByte = 0; // every node sequential
+  if (layout == 3)
+    options = verbalyn::SkipBudgetLayout();
   const auto built = verbalyn::BuildMainDictionary(words, options);
   if (!built.ok)
     std::abort();

@@ -1,0 +1,168 @@
+// Size, build time and lookup speed of the English dictionary in each layout the compiler can
+// choose, beside the layout it used before lookups were weighed.
+// Run: build/bench/bin/dictionary_layout_bench [WORDLIST] (default /usr/share/dict/american-english).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/dictionary_builder.h"
+#include "engine/main_dictionary.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Layout {
+  const char* name;
+  verbalyn::DictionaryBuildOptions options;
+};
+
+struct Knobs {
+  unsigned budget = UINT32_MAX;
+  double weight = 0;
+  bool dearestLast = false, order = false;
+};
+
+verbalyn::DictionaryBuildOptions Options(const Knobs& k) {
+  verbalyn::DictionaryBuildOptions options;
+  options.sequentialSkipBudget = k.budget;
+  options.skipWorkPerByte = k.weight;
+  options.dearestChildLast = k.dearestLast;
+  options.orderLettersForSkipping = k.order;
+  return options;
+}
+
+// The list as the command reads it: UTF-8 lines, kept when ISO 8859-1 can write them.
+std::vector<std::string> ReadWords(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> words;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    std::string latin1;
+    bool ok = true;
+    for (std::size_t i = 0; i < line.size() && ok; ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      if (c < 0x80) {
+        latin1.push_back(static_cast<char>(c));
+      } else if ((c == 0xC2 || c == 0xC3) && i + 1 < line.size()) {
+        latin1.push_back(
+            static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(line[++i]) & 0x3F)));
+      } else {
+        ok = false;
+      }
+    }
+    if (ok && !latin1.empty())
+      words.push_back(latin1);
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
+
+struct Measured {
+  std::size_t bytes = 0;
+  double buildSeconds = 1e9;
+  double heldPerSecond = 0;
+  double missPerSecond = 0;
+  std::unique_ptr<verbalyn::MainDictionary> dictionary;
+};
+
+// Lookups a second over the whole list, once: the caller keeps the best of several rounds.
+double Rate(const char* layout, const verbalyn::MainDictionary& dictionary,
+            const std::vector<std::string>& words, unsigned expected) {
+  std::size_t wrong = 0;
+  const auto start = Clock::now();
+  for (const std::string& word : words)
+    wrong += dictionary.Lookup(reinterpret_cast<const unsigned char*>(word.c_str())) != expected;
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (wrong != 0) {
+    std::fprintf(stderr, "%s: %zu lookups gave the wrong answer\n", layout, wrong);
+    std::exit(1);
+  }
+  return static_cast<double>(words.size()) / seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : "/usr/share/dict/american-english";
+  const std::vector<std::string> words = ReadWords(path);
+  std::mt19937 random(42);
+  std::vector<std::string> hits = words, misses;
+  std::shuffle(hits.begin(), hits.end(), random);
+  for (const std::string& word : hits) {
+    std::string miss = word;
+    miss[random() % miss.size()] = static_cast<char>('a' + random() % 26);
+    if (!std::binary_search(words.begin(), words.end(), miss))
+      misses.push_back(miss);
+  }
+
+  // Weighted: a node goes sequential when lookups step over at most that many nodes there per
+  // million, for each byte of offsets saved. Canonical: every set in one letter order. Order:
+  // that order puts letters cheap to skip first.
+  const std::vector<Layout> layouts = {
+      {"before: budget 8, dearest last", verbalyn::SkipBudgetLayout()},
+      {"before, all sequential", Options({.dearestLast = true})},
+      {"budget 8, canonical, order", Options({.budget = 8, .order = true})},
+      {"weighted 150, canonical (default)", verbalyn::DictionaryBuildOptions{}},
+      {"weighted 150, canonical, order", Options({.weight = 150, .order = true})},
+      {"weighted 200, canonical, order", Options({.weight = 200, .order = true})},
+      {"weighted 200, dearest last, order", Options({.weight = 200, .dearestLast = true, .order = true})},
+      {"weighted 300, canonical, order", Options({.weight = 300, .order = true})},
+      {"weighted 1000, canonical, order", Options({.weight = 1000, .order = true})},
+      {"weighted 3000, canonical", Options({.weight = 3000})},
+  };
+  std::vector<Measured> measured(layouts.size());
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+      const auto start = Clock::now();
+      auto built = verbalyn::BuildMainDictionary(words, layouts[i].options);
+      measured[i].buildSeconds =
+          std::min(measured[i].buildSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+      if (!built.ok) {
+        std::fprintf(stderr, "%s: %s\n", layouts[i].name, built.error.c_str());
+        return 1;
+      }
+      if (measured[i].dictionary)
+        continue;
+      measured[i].bytes = built.image.size();
+      auto block = std::make_unique<std::uint8_t[]>(built.image.size());
+      std::memcpy(block.get(), built.image.data(), built.image.size());
+      measured[i].dictionary = std::make_unique<verbalyn::MainDictionary>(u"layout.vld");
+      if (measured[i].dictionary->Adopt(std::move(block), built.image.size()) != SC_OK) {
+        std::fprintf(stderr, "%s: the image does not load\n", layouts[i].name);
+        return 1;
+      }
+    }
+  }
+  // Rounds of lookups, the layouts taken in turn so that a busy moment hurts them alike.
+  for (int round = 0; round < 7; ++round) {
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+      Measured& m = measured[i];
+      m.heldPerSecond = std::max(m.heldPerSecond, Rate(layouts[i].name, *m.dictionary, hits, 1));
+      m.missPerSecond = std::max(m.missPerSecond, Rate(layouts[i].name, *m.dictionary, misses, 0));
+    }
+  }
+  const Measured& before = measured[0];
+  std::printf("%zu words, %zu near misses; best of 7 rounds; ratios against the first layout\n\n",
+              words.size(), misses.size());
+  std::printf(
+      "| layout | bytes | bytes/word | held M/s | near-miss M/s | build ms |\n|---|---|---|---|---|---|\n");
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    const Measured& m = measured[i];
+    std::printf("| %s | %zu (%.3f) | %.3f | %.2f (%.2f) | %.2f (%.2f) | %.0f (%.2f) |\n", layouts[i].name,
+                m.bytes, double(m.bytes) / double(before.bytes), double(m.bytes) / double(words.size()),
+                m.heldPerSecond / 1e6, m.heldPerSecond / before.heldPerSecond, m.missPerSecond / 1e6,
+                m.missPerSecond / before.missPerSecond, m.buildSeconds * 1e3,
+                m.buildSeconds / before.buildSeconds);
+  }
+  return 0;
+}
