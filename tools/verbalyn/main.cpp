@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "tools/device/device_program.h"
 #include "tools/verbalyn/check_command.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/check_options.h"
@@ -108,8 +109,9 @@ int main(int argc, char** argv) {
     return verbalyn::tools::RunCheckCommand(args);
   }
   if (command == "device") {
-    // The phone is its own program, beside this one; it gets the rest of the command line.
-    const std::string device = verbalyn::tools::ProgramDirectory() + "/verbalyn-device";
+    // The phone is its own program, beside this one or installed in libexec/verbalyn; it gets the rest
+    // of the command line.
+    const std::string device = verbalyn::tools::DeviceProgramPath(verbalyn::tools::ProgramDirectory());
     argv[1] = const_cast<char*>(device.c_str());
     execv(device.c_str(), argv + 1);
     verbalyn::tools::StandardError() << "verbalyn: cannot start " << device << ": " << std::strerror(errno)
