@@ -180,6 +180,52 @@ module=$(find "$prefix" -name enchant_verbalyn.so -print -quit)
 if [[ -f "$build/bin/enchant_verbalyn.so" ]]; then
   check "the Enchant provider is installed in an enchant-2 folder" test "$(basename "$(dirname "$module")")" = enchant-2
   check "and loads the installed library" loads_installed_library "$module"
+  # Loaded as Enchant loads it, it offers and checks with the installed dictionaries.
+  cat >"$work/provider.c" <<'EOF'
+/* Loads the provider as Enchant does: lists its languages, then checks two words in en_US. */
+#include <dlfcn.h>
+#include <enchant-provider.h>
+#include <glib.h>
+#include <stdio.h>
+
+int main(int argc, char** argv) {
+  void* module = argc == 2 ? dlopen(argv[1], RTLD_NOW) : NULL;
+  EnchantProvider* (*init)(void);
+  EnchantProvider* provider;
+  EnchantDict* dict;
+  char** tags;
+  size_t count = 0, i;
+  if (module == NULL)
+    return 2;
+  *(void**)&init = dlsym(module, "init_enchant_provider");
+  provider = init != NULL ? init() : NULL;
+  if (provider == NULL)
+    return 3;
+  tags = provider->list_dicts(provider, &count);
+  for (i = 0; i < count; ++i)
+    printf("%s\n", tags[i]);
+  g_strfreev(tags);
+  dict = provider->request_dict(provider, "en_US");
+  if (dict != NULL) {
+    printf("brwn %d brown %d\n", dict->check(dict, "brwn", 4), dict->check(dict, "brown", 5));
+    provider->dispose_dict(provider, dict);
+  }
+  provider->dispose(provider);
+  return 0;
+}
+EOF
+  if ! enchant_flags=$(pkg-config --cflags --libs enchant-2 glib-2.0 2>/dev/null); then
+    echo "SKIPPED: no Enchant development files here: the installed provider is not loaded"
+  # shellcheck disable=SC2086 # the flags are words
+  elif "$cc" -std=c99 "${sanitizers[@]}" "$work/provider.c" -o "$work/provider" $enchant_flags -ldl 2>"$work/cc.err"; then
+    answers=$("$work/provider" "$module")
+    check "the installed provider offers the installed English dictionary" grep -qx en_US <<<"$answers"
+    check "and French, from share/verbalyn" grep -qx fr_FR <<<"$answers"
+    check "and checks with it" grep -qx 'brwn 1 brown 0' <<<"$answers"
+  else
+    cat "$work/cc.err"
+    check "a program that loads the provider builds" false
+  fi
 fi
 
 echo "$passes passed, $failures failed"
