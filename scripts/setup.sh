@@ -14,6 +14,7 @@ packages=(
   emacs-nox # the editor the ispell pipe is tested with
   pkg-config libenchant-2-dev enchant-2 # the Enchant provider, and Enchant's tools that test it
   time tmux # peak memory and a real terminal in the command-line tests
+  groff-base man-db # the manual page's check for warnings, and `man verbalyn`
   libcpp-httplib-dev # the web server of `verbalyn device`
   wfrench wngerman # the word lists of the French and German dictionaries `verbalyn device` offers
   # the hunspell dictionaries imported into the languages ISO 8859-1 can write

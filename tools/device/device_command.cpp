@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/device_state.h"
+#include "tools/device/device_program.h"
 #include "tools/device/device_session.h"
 
 namespace verbalyn::tools {
@@ -27,7 +28,8 @@ constexpr int kDefaultPort = 8080;
   return port <= 65535;
 }
 
-// The folder of the running executable, where the build puts the dictionaries.
+// The folder of the running executable, where the build puts the dictionaries (DeviceDictionaryDirectory
+// finds an installed tree's).
 std::string OwnFolder() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -55,7 +57,7 @@ std::string OwnFolder() {
 int RunDeviceCommand(const std::vector<std::string>& args) {
   DeviceSetup setup;
   setup.port = kDefaultPort;
-  setup.dictionaryFolder = OwnFolder();
+  setup.dictionaryFolder = DeviceDictionaryDirectory(OwnFolder());
   bool fresh = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--port" && i + 1 < args.size()) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <dlfcn.h>
+
 #include "tools/enchant/language_tags.h"
 #include "tools/verbalyn/dictionary_names.h"
 
@@ -17,9 +19,29 @@ std::string Environment(const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
+// Where this module was loaded from.
+std::string ModuleFolder() {
+  static const char anchor = 0;
+  Dl_info info{};
+  if (::dladdr(&anchor, &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  return std::filesystem::path(info.dli_fname).parent_path().string();
+}
+
 } // namespace
 
-std::string DictionaryDirectory() { return tools::DictionaryDirectory(VERBALYN_PROGRAM_DIRECTORY); }
+std::string ProgramDirectory() {
+  if (const std::string module = ModuleFolder(); !module.empty()) {
+    const std::filesystem::path installed =
+        (std::filesystem::path(module) / VERBALYN_PROGRAMS_FROM_MODULE).lexically_normal();
+    std::error_code missing;
+    if (std::filesystem::is_regular_file(installed / "verbalyn", missing))
+      return installed.string();
+  }
+  return VERBALYN_PROGRAM_DIRECTORY;
+}
+
+std::string DictionaryDirectory() { return tools::DictionaryDirectory(ProgramDirectory()); }
 
 std::string DataDirectory() {
   if (std::string home = Environment("VERBALYN_HOME"); !home.empty())

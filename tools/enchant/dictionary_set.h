@@ -14,8 +14,12 @@ struct OfferedLanguage {
   std::string userDictionaryPath; // a .udr file, created when the first word is added
 };
 
-// Where the set-up keeps its main dictionaries: $VERBALYN_DICTIONARY_DIR when set, else the
-// directory of the `verbalyn` program this module was built with.
+// The folder of the `verbalyn` program whose settings and dictionaries this module uses: the
+// installed tree's (its bin, found relative to the module) when the module was installed with it,
+// else the build tree's it was built in, wherever the module was copied.
+std::string ProgramDirectory();
+// Where the set-up keeps its main dictionaries: $VERBALYN_DICTIONARY_DIR when set, else those of
+// the `verbalyn` program in ProgramDirectory (beside it, or in its installed share/verbalyn).
 std::string DictionaryDirectory();
 // Where user dictionaries live: $VERBALYN_HOME, else ~/.local/share/verbalyn.
 std::string DataDirectory();

@@ -46,7 +46,7 @@ char** ToStringList(const std::vector<std::string>& items) {
 // the verbalyn program this module was built with).
 std::vector<OfferedLanguage> Languages() {
   return MergeLanguages(FindOfferedLanguages(DictionaryDirectory(), DataDirectory()),
-                        CatalogueLanguages(std::string(VERBALYN_PROGRAM_DIRECTORY) + "/verbalyn"));
+                        CatalogueLanguages(ProgramDirectory() + "/verbalyn"));
 }
 
 // The dictionary's calls. None lets an exception reach Enchant, which is C.

@@ -199,6 +199,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
       StandardError() << "verbalyn: " << error << "\n";
       return 2;
     }
+  } else {
+    mainDictionary = defaults.dictionaryPath; // an installed program's is in its share/verbalyn
   }
   if (userDictionary.empty())
     userDictionary = languageUserDictionary;

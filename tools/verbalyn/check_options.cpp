@@ -148,8 +148,9 @@ bool ParseCheckOptions(const std::vector<std::string>& args, const CheckDefaults
   }
 
   if (dictionary.empty()) {
-    options.speller.dictionaryPath =
-        defaults.dictionaryPath.empty() ? ProgramDirectory() + "/english.vld" : defaults.dictionaryPath;
+    options.speller.dictionaryPath = defaults.dictionaryPath.empty()
+                                         ? ProgramDictionaryDirectory(ProgramDirectory()) + "/english.vld"
+                                         : defaults.dictionaryPath;
     options.speller.userDictionaryPath = defaults.userDictionaryPath;
   } else if (!ResolveDictionaryOption(dictionary, defaults, options.speller.dictionaryPath,
                                       options.speller.userDictionaryPath, error)) {

@@ -29,7 +29,8 @@ struct CheckOptions {
 
 // The version the banner and --version give.
 const char* VerbalynVersion();
-// The directory of the running program, where the default dictionary lives.
+// The directory of the running program, where the build tree keeps the default dictionary (an
+// installed one keeps it in ProgramDictionaryDirectory).
 std::string ProgramDirectory();
 
 // The dictionaries `-d NAME` gives (ResolveDictionary, in `defaults.dictionaryDirectory`, else

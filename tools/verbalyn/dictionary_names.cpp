@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tools/install_layout.h"
 #include "tools/verbalyn/language_names.h"
 
 namespace verbalyn::tools {
@@ -122,9 +123,20 @@ std::string UserDictionaryFor(std::string_view tag, const std::string& dataDirec
   return tag.empty() ? std::string() : dataDirectory + "/" + LanguageFileName(tag) + ".udr";
 }
 
+std::string ProgramDictionaryDirectory(const std::string& programDirectory) {
+  std::string folder = programDirectory;
+  while (folder.size() > 1 && folder.back() == '/')
+    folder.pop_back();
+  const std::filesystem::path installed =
+      (std::filesystem::path(folder) / kInstalledDictionariesFromProgram).lexically_normal();
+  std::error_code error;
+  return std::filesystem::is_directory(installed, error) ? installed.string() : folder;
+}
+
 std::string DictionaryDirectory(const std::string& programDirectory) {
   const char* directory = std::getenv("VERBALYN_DICTIONARY_DIR");
-  return directory != nullptr && *directory != 0 ? std::string(directory) : programDirectory;
+  return directory != nullptr && *directory != 0 ? std::string(directory)
+                                                 : ProgramDictionaryDirectory(programDirectory);
 }
 
 bool ResolveDictionary(const std::string& name, const std::string& dictionaryDirectory,

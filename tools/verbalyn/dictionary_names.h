@@ -28,8 +28,13 @@ const DictionaryFile* DictionaryForTag(const std::vector<DictionaryFile>& files,
 // `dataDirectory` (french.udr for fr_FR and for fr). Empty for an empty tag.
 std::string UserDictionaryFor(std::string_view tag, const std::string& dataDirectory);
 
+// The folder of the dictionaries that come with the program in `programDirectory`: the installed
+// tree's share/verbalyn (found relative to the program, as `cmake --install` lays it out) when
+// that folder exists, else the program's own folder, where the build tree keeps them.
+std::string ProgramDictionaryDirectory(const std::string& programDirectory);
+
 // Where dictionaries are looked up by name: $VERBALYN_DICTIONARY_DIR when set, else
-// `programDirectory`.
+// ProgramDictionaryDirectory(programDirectory).
 std::string DictionaryDirectory(const std::string& programDirectory);
 
 // A language of the settings' catalogue, by its display name (UTF-8).

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "tools/device/device_program.h"
 #include "tools/verbalyn/check_command.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/check_options.h"
@@ -117,8 +118,9 @@ int main(int argc, char** argv) {
     return verbalyn::tools::RunCheckCommand(args);
   }
   if (command == "device") {
-    // The phone is its own program, beside this one; it gets the rest of the command line.
-    args[0] = verbalyn::tools::ProgramDirectory() + "/verbalyn-device";
+    // The phone is its own program, beside this one or installed in libexec/verbalyn; it gets the
+    // rest of the command line.
+    args[0] = verbalyn::tools::DeviceProgramPath(verbalyn::tools::ProgramDirectory());
     std::vector<char*> deviceArgv;
     for (std::string& arg : args)
       deviceArgv.push_back(arg.data());

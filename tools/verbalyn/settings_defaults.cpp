@@ -1,6 +1,8 @@
 // The checking commands' defaults from the spelling settings, and `verbalyn languages`.
 #include "tools/verbalyn/settings_defaults.h"
 
+#include <filesystem>
+
 #include "platform/device_state.h"
 #include "platform/kernel_objects.h"
 #include "support/utf_codec.h"
@@ -30,13 +32,32 @@ std::string Lowered(std::string name) {
   return name;
 }
 
-std::string UserDictionaryOnHost(const WCHAR* path) {
-  const std::string host = HostPath(path);
-  const std::string folder = HostPath(ModuleDirectory);
+// The name of a file directly in the program's folder `folder` (which ends in '/'); empty for a
+// path elsewhere.
+std::string NameInFolder(const std::string& host, const std::string& folder) {
   if (folder.empty() || host.size() <= folder.size() || host.compare(0, folder.size(), folder) != 0 ||
       host.find('/', folder.size()) != std::string::npos)
+    return {};
+  return host.substr(folder.size());
+}
+
+std::string UserDictionaryOnHost(const WCHAR* path) {
+  const std::string host = HostPath(path);
+  const std::string name = NameInFolder(host, HostPath(ModuleDirectory));
+  return name.empty() ? host : DataDirectory() + "/" + Lowered(name);
+}
+
+// A main dictionary the settings place in the program's folder, as the phone keeps them: the build
+// tree has it there, an installed program in its dictionary folder (share/verbalyn), where the same
+// name stands for it.
+std::string MainDictionaryOnHost(const WCHAR* path) {
+  const std::string host = HostPath(path);
+  const std::string folder = HostPath(ModuleDirectory);
+  const std::string name = NameInFolder(host, folder);
+  std::error_code missing;
+  if (name.empty() || std::filesystem::exists(host, missing))
     return host;
-  return DataDirectory() + "/" + Lowered(host.substr(folder.size()));
+  return ProgramDictionaryDirectory(folder) + "/" + name;
 }
 
 } // namespace
@@ -45,7 +66,7 @@ std::string DataDirectory() { return device::Device::Get().dataDirectory(); }
 
 CheckDefaults DefaultsFromSettings(SpellSettings& settings) {
   CheckDefaults defaults;
-  defaults.dictionaryPath = HostPath(settings.MainDictionaryPath());
+  defaults.dictionaryPath = MainDictionaryOnHost(settings.MainDictionaryPath());
   defaults.userDictionaryPath = UserDictionaryOnHost(settings.UserDictionaryPath());
   defaults.ignoreCaps = settings.ignoreCaps != 0;
   defaults.ignoreNumbers = settings.ignoreNumbers != 0;
@@ -54,7 +75,7 @@ CheckDefaults DefaultsFromSettings(SpellSettings& settings) {
   defaults.dataDirectory = DataDirectory();
   for (int i = 0; i < settings.languageCount; ++i) {
     const LanguageEntry& entry = *settings.languages[static_cast<std::size_t>(i)];
-    defaults.catalogue.push_back({Utf8(entry.displayName), HostPath(entry.mainDictionaryPath),
+    defaults.catalogue.push_back({Utf8(entry.displayName), MainDictionaryOnHost(entry.mainDictionaryPath),
                                   UserDictionaryOnHost(entry.userDictionaryPath)});
   }
   return defaults;
@@ -71,7 +92,7 @@ std::vector<CatalogueLanguage> CatalogueLanguages(SpellSettings& settings) {
   }
   for (int i = 0; i < settings.languageCount; ++i) {
     const LanguageEntry& entry = *settings.languages[static_cast<std::size_t>(i)];
-    languages.push_back({Utf8(entry.displayName), HostPath(entry.mainDictionaryPath),
+    languages.push_back({Utf8(entry.displayName), MainDictionaryOnHost(entry.mainDictionaryPath),
                          UserDictionaryOnHost(entry.userDictionaryPath), i == settings.currentIndex});
   }
   return languages;

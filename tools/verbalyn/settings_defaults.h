@@ -27,7 +27,9 @@ struct CheckDefaults {
   std::vector<CatalogueDictionary> catalogue;
 };
 
-// The current language's main dictionary and the options, as the settings hold them. The user
+// The current language's main dictionary and the options, as the settings hold them; a main
+// dictionary they place in the program's folder that is not there is the one of that name in
+// ProgramDictionaryDirectory (an installed program's share/verbalyn). The user
 // dictionary too, except one in the program's own folder (where the settings put it unless told
 // otherwise, as the phone does): on Linux that folder is not its user's to write, so the file of
 // that name, in lower case, lives in the data directory instead. Lower case, because the phone
