@@ -21,6 +21,7 @@
 #include "support/utf_codec.h"
 #include "tools/verbalyn/check_options.h"
 #include "tools/verbalyn/commonness_status.h"
+#include "tools/verbalyn/exit_codes.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/standard_streams.h"
 #include "tools/verbalyn/terminal_operator.h"
@@ -159,7 +160,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
       filters::MarkupMode mode;
       if (i + 1 >= args.size() || !ParseMarkupOption(args[++i], mode, error)) {
         StandardError() << "verbalyn: check: " << (error.empty() ? "--mode needs a value" : error) << "\n";
-        return 2;
+        return kExitTrouble;
       }
       markup = mode;
     } else if (args[i] == "-H" || args[i] == "-t") {
@@ -171,23 +172,23 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     } else if (args[i] == "--suggestions") {
       if (i + 1 >= args.size() || !ParseSuggestionOrder(args[i + 1], rankedSuggestions)) {
         StandardError() << "verbalyn: check: --suggestions takes ranked or fixed\n";
-        return 2;
+        return kExitTrouble;
       }
       ++i;
     } else if (!args[i].empty() && args[i][0] == '-') {
       StandardError() << "verbalyn: check: unknown option '" << args[i] << "'\n";
-      return 2;
+      return kExitTrouble;
     } else if (path.empty()) {
       path = args[i];
     } else {
       StandardError() << "verbalyn: check takes one file\n";
-      return 2;
+      return kExitTrouble;
     }
   }
   if (path.empty()) {
     StandardError() << "usage: verbalyn check [-d DICT] [-p USERDICT] [--suggestions ranked|fixed] "
                        "[--mode text|html|tex|markdown] FILE\n";
-    return 2;
+    return kExitTrouble;
   }
   // The dictionary as the other checking commands name it, with its language's user dictionary;
   // one the settings place beside the program lives in the data directory on Linux.
@@ -197,7 +198,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     std::string error;
     if (!ResolveDictionaryOption(mainDictionary, defaults, mainDictionary, languageUserDictionary, error)) {
       StandardError() << "verbalyn: " << error << "\n";
-      return 2;
+      return kExitTrouble;
     }
   } else {
     mainDictionary = defaults.dictionaryPath; // an installed program's is in its share/verbalyn
@@ -207,21 +208,21 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     StandardError() << "verbalyn: cannot read " << path << "\n";
-    return 2;
+    return kExitTrouble;
   }
   const std::string original((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::u16string text;
   std::vector<char32_t> outside;
   if (!DecodeUtf8(original, text, outside)) {
     StandardError() << "verbalyn: " << path << " is not UTF-8 text\n";
-    return 2;
+    return kExitTrouble;
   }
   if (const auto filter = filters::MakeMarkupFilter(markup.value_or(filters::MarkupModeForPath(path))))
     StandInMarkup(*filter, text, outside);
   if (text.size() > kLongestText) {
     StandardError() << "verbalyn: " << path << " is longer than the " << kLongestText
                     << " characters a check handles\n";
-    return 2;
+    return kExitTrouble;
   }
 
   // The phone: an application window with the text in its edit control, in the foreground.
@@ -235,7 +236,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                               240, 294, app, reinterpret_cast<HMENU>(100), nullptr, nullptr);
   if (app == nullptr || edit == nullptr) {
     StandardError() << "verbalyn: the device could not make the edit control\n";
-    return 2;
+    return kExitTrouble;
   }
   SendMessageW(edit, EM_LIMITTEXT, 0, 0);
   SetWindowTextW(edit, text.c_str());
@@ -279,7 +280,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   const std::string bytes = Encode(corrected, 0, corrected.size(), outside, 0);
   DestroyWindow(app);
   if (bytes == original)
-    return 0;
+    return kExitFine;
   auto reportFailure = [](const std::string& target, const std::error_code& error) {
     if (error)
       StandardError() << "verbalyn: cannot write '" << target << "': " << error.message() << "\n";
@@ -291,13 +292,13 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     StandardError() << "verbalyn: cannot write '" << path << "': " << std::strerror(errno) << "\n";
-    return 2;
+    return kExitTrouble;
   }
   const support::FileOwnership ownership{static_cast<std::uint32_t>(info.st_mode & 07777), info.st_uid,
                                          info.st_gid};
   const std::string backup = path + ".bak";
   if (!reportFailure(backup, support::WriteFileAtomically(backup.c_str(), original, ownership)))
-    return 2;
+    return kExitTrouble;
   return reportFailure(path, support::WriteFileAtomically(path.c_str(), bytes, support::kOrdinaryFileMode))
              ? 0
              : 2;

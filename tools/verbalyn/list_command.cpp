@@ -8,6 +8,7 @@
 #include "filters/markup_filter.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/exit_codes.h"
 #include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
@@ -124,21 +125,21 @@ int RunList(const CheckOptions& options) {
   std::string error;
   if (!speller.Open(options.speller, error)) {
     StandardError() << "verbalyn: " << error << "\n";
-    return 2;
+    return kExitTrouble;
   }
   Lister lister(speller);
   if (options.operands.empty()) {
     const auto filter = filters::MakeMarkupFilter(options.markup.value_or(filters::MarkupMode::Text));
     if (!ListStream(stdin, lister, options.encoding, filter.get())) {
       StandardError() << "verbalyn: cannot read standard input: " << std::strerror(errno) << "\n";
-      return 2;
+      return kExitTrouble;
     }
   }
   for (const std::string& path : options.operands) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
       StandardError() << "verbalyn: cannot read '" << path << "': " << std::strerror(errno) << "\n";
-      return 2;
+      return kExitTrouble;
     }
     const auto filter = filters::MakeMarkupFilter(options.markup.value_or(filters::MarkupModeForPath(path)));
     const bool ok = ListStream(file, lister, options.encoding, filter.get());
@@ -146,12 +147,12 @@ int RunList(const CheckOptions& options) {
     std::fclose(file);
     if (!ok) {
       StandardError() << "verbalyn: cannot read '" << path << "': " << std::strerror(savedErrno) << "\n";
-      return 2;
+      return kExitTrouble;
     }
   }
   if (std::fflush(stdout) != 0)
-    return 2;
-  return options.fail && lister.Found() > 0 ? 1 : 0;
+    return kExitTrouble;
+  return options.fail && lister.Found() > 0 ? kExitFound : kExitFine;
 }
 
 } // namespace verbalyn::tools

@@ -14,6 +14,7 @@
 #include "tools/verbalyn/command_line.h"
 #include "tools/verbalyn/dict_command.h"
 #include "tools/verbalyn/dictionary_file.h"
+#include "tools/verbalyn/exit_codes.h"
 #include "tools/verbalyn/settings_defaults.h"
 #include "tools/verbalyn/standard_streams.h"
 
@@ -69,12 +70,12 @@ int Check(Mode mode, const std::vector<std::string>& args) {
   std::string error;
   if (!verbalyn::tools::ParseCheckOptions(args, defaults, options, error)) {
     verbalyn::tools::StandardError() << "verbalyn: " << error << "\n";
-    return 2;
+    return verbalyn::tools::kExitTrouble;
   }
   // The engine would take a file cut short and quietly find fewer words in it.
   if (!verbalyn::tools::CheckDictionaryToOpen(options.speller.dictionaryPath, error)) {
     verbalyn::tools::StandardError() << "verbalyn: " << error << "\n";
-    return 2;
+    return verbalyn::tools::kExitTrouble;
   }
   switch (mode) {
   case Mode::List:
@@ -85,7 +86,7 @@ int Check(Mode mode, const std::vector<std::string>& args) {
     return verbalyn::tools::RunPipe(options, verbalyn::tools::StandardInput(),
                                     verbalyn::tools::StandardOutput());
   }
-  return 2;
+  return verbalyn::tools::kExitTrouble;
 }
 
 } // namespace
@@ -94,24 +95,24 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = verbalyn::tools::ArrangeCommandLine({argv + 1, argv + argc});
   if (args.empty()) {
     verbalyn::tools::StandardError() << kUsage;
-    return 2;
+    return verbalyn::tools::kExitTrouble;
   }
   // Options end at "--": what follows may be a word or a file that looks like one.
   const auto optionsEnd = std::find(args.begin(), args.end(), std::string("--"));
   for (auto arg = args.begin(); arg != optionsEnd; ++arg) {
     if (*arg == "--help" || *arg == "-h") {
       verbalyn::tools::StandardOutput() << kUsage;
-      return 0;
+      return verbalyn::tools::kExitFine;
     }
   }
   const std::string command = args[0];
   if (command == "--version") {
     verbalyn::tools::StandardOutput() << "verbalyn " << verbalyn::tools::VerbalynVersion() << "\n";
-    return 0;
+    return verbalyn::tools::kExitFine;
   }
   if (command == "-v" || command == "-vv") {
     verbalyn::tools::StandardOutput() << verbalyn::tools::IspellBanner() << "\n";
-    return 0;
+    return verbalyn::tools::kExitFine;
   }
   if (command == "check") {
     args.erase(args.begin());
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
     execv(args[0].c_str(), deviceArgv.data());
     verbalyn::tools::StandardError() << "verbalyn: cannot start " << args[0] << ": " << std::strerror(errno)
                                      << "\n";
-    return 2;
+    return verbalyn::tools::kExitTrouble;
   }
   if (command == "dict") {
     args.erase(args.begin());
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command != "languages" && !args.empty()) {
       verbalyn::tools::StandardError() << "verbalyn: " << command << " takes no arguments\n";
-      return 2;
+      return verbalyn::tools::kExitTrouble;
     }
     verbalyn::SpellSettings settings;
     return verbalyn::tools::RunLanguages(
@@ -162,5 +163,5 @@ int main(int argc, char** argv) {
     verbalyn::tools::StandardError() << "verbalyn: no command given\n" << kUsage;
   else
     verbalyn::tools::StandardError() << "verbalyn: unknown command '" << command << "'\n" << kUsage;
-  return 2;
+  return verbalyn::tools::kExitTrouble;
 }

@@ -16,6 +16,7 @@
 #include "support/utf_codec.h"
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/exit_codes.h"
 #include "tools/verbalyn/pipe_line_answers.h"
 #include "tools/verbalyn/standard_streams.h"
 
@@ -85,7 +86,7 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
   std::string error;
   if (!speller.Open(options.speller, error)) {
     StandardError() << "verbalyn: " << error << "\n";
-    return 2;
+    return kExitTrouble;
   }
   // No word about an unusable commonness file here: editors read standard error with the
   // answers, and Emacs refuses a banner that comes with another line in one read.
@@ -201,7 +202,7 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     StandardError() << "verbalyn: " << error << "\n";
     saveFailed = true;
   }
-  return saveFailed ? 2 : 0;
+  return saveFailed ? kExitTrouble : kExitFine;
 }
 
 } // namespace verbalyn::tools

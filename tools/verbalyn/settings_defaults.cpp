@@ -6,6 +6,7 @@
 #include "platform/device_state.h"
 #include "platform/kernel_objects.h"
 #include "support/utf_codec.h"
+#include "tools/verbalyn/exit_codes.h"
 #include "tools/verbalyn/language_names.h"
 
 namespace verbalyn::tools {
@@ -110,7 +111,7 @@ int RunLanguages(SpellSettings& settings, const std::string& dictionaryDirectory
     bool written = true;
     if (!settings.SelectLanguage(name.c_str(), &written)) {
       err << "verbalyn: no language '" << args[1] << "' (verbalyn languages lists them)\n";
-      return 2;
+      return kExitTrouble;
     }
     if (!written) {
       // Back to the old choice, so that the settings written at exit do not make the new one
@@ -118,13 +119,13 @@ int RunLanguages(SpellSettings& settings, const std::string& dictionaryDirectory
       static_cast<void>(settings.SelectLanguage(previous.c_str()));
       err << "verbalyn: cannot save the choice of '" << args[1] << "' in the settings; the current language "
           << "is unchanged\n";
-      return 2;
+      return kExitTrouble;
     }
-    return 0;
+    return kExitFine;
   }
   if (!args.empty()) {
     err << "verbalyn: usage: verbalyn languages [--select NAME]\n";
-    return 2;
+    return kExitTrouble;
   }
   for (const CatalogueLanguage& language : CatalogueLanguages(settings)) {
     out << (language.current ? "* " : "  ") << language.name << "\t" << language.mainDictionaryPath << "\t"
@@ -132,7 +133,7 @@ int RunLanguages(SpellSettings& settings, const std::string& dictionaryDirectory
   }
   const std::vector<DictionaryFile> files = DictionaryFilesIn(dictionaryDirectory);
   if (files.empty())
-    return 0;
+    return kExitFine;
   out << "\nDictionaries in " << dictionaryDirectory << " (verbalyn -d NAME):\n";
   for (const DictionaryFile& file : files) {
     // The names of a language lead to the file that stands for it; another file of its tag
@@ -152,7 +153,7 @@ int RunLanguages(SpellSettings& settings, const std::string& dictionaryDirectory
     out << "  " << (file.tag.empty() ? std::string("-") : file.tag) << "\t" << file.path << "\t" << user
         << "\t" << names << "\n";
   }
-  return 0;
+  return kExitFine;
 }
 
 } // namespace verbalyn::tools

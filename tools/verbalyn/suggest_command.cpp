@@ -3,6 +3,7 @@
 #include "tools/verbalyn/check_commands.h"
 #include "tools/verbalyn/commonness_status.h"
 #include "tools/verbalyn/engine_text.h"
+#include "tools/verbalyn/exit_codes.h"
 #include "tools/verbalyn/standard_streams.h"
 
 namespace verbalyn::tools {
@@ -10,19 +11,19 @@ namespace verbalyn::tools {
 int RunSuggest(const CheckOptions& options) {
   if (options.operands.empty()) {
     StandardError() << "verbalyn: suggest needs at least one word\n";
-    return 2;
+    return kExitTrouble;
   }
   for (const std::string& operand : options.operands) {
     if (operand.empty()) {
       StandardError() << "verbalyn: suggest was given an empty word\n";
-      return 2;
+      return kExitTrouble;
     }
   }
   Speller speller;
   std::string error;
   if (!speller.Open(options.speller, error)) {
     StandardError() << "verbalyn: " << error << "\n";
-    return 2;
+    return kExitTrouble;
   }
   if (options.speller.rankedSuggestions)
     WarnOfUnusableCommonness(options.speller.dictionaryPath, StandardError());
