@@ -104,6 +104,16 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
     Unload();
     return SC_ERR_MAIN_DICT;
   }
+  setHeads_.reset(new (std::nothrow) std::uint8_t[kSetHeadSize * setsIndex_.count + 1]());
+  if (!setHeads_) {
+    Unload();
+    return SC_ERR_MAIN_DICT;
+  }
+  for (unsigned i = 0; i < setsIndex_.count; ++i) {
+    const TableEntry set = setsIndex_.Entry(i);
+    std::memcpy(setHeads_.get() + kSetHeadSize * i, set.bytes,
+                set.width < kSetHeadSize ? set.width : kSetHeadSize);
+  }
   image_ = std::move(block);
   imageSize_ = size;
   LetterSets = sets;
@@ -156,6 +166,7 @@ void MainDictionary::Unload() {
   rootLetters_ = {};
   setsIndex_.Clear();
   stringsIndex_.Clear();
+  setHeads_.reset();
   for (std::uint64_t& at : firstLetterSubtree_)
     at = kNoSubtree;
   resumeCount_ = 0;
