@@ -1,12 +1,15 @@
 // In-process lookups per second, ours against hunspell's and aspell's, in one run: the same
-// held words and near misses for each. Dictionaries: our english.vld (VERBALYN_DICTIONARY,
-// default build/bin/english.vld), Debian's en_US for hunspell and aspell, and the same-list
-// dictionaries of bench/peers/prepare.sh under VERBALYN_BENCH_DATA (default /tmp/verbalyn-bench).
+// held words and near misses for each, ours both inside the engine (MainDictionary::Lookup) and
+// through the public call (SC_SpellCheckBuffer, one word a call), then each figure as a ratio to
+// the peers' (medians of repeated runs when asked for). Dictionaries: our english.vld (VERBALYN_DICTIONARY,
+// default build/bin/english.vld), Debian's en_US for hunspell and aspell, and the same-list dictionaries of
+// bench/peers/prepare.sh under VERBALYN_BENCH_DATA (default /tmp/verbalyn-bench).
 #include <aspell.h>
 #include <benchmark/benchmark.h>
 #include <hunspell/hunspell.hxx>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "engine/main_dictionary.h"
+#include "engine/verbalyn_engine.h"
 
 namespace {
 
@@ -105,6 +109,41 @@ void Verbalyn(benchmark::State& state, bool held) {
   });
 }
 
+// One word a call through the public interface, as a program that checks words one by one does.
+void VerbalynPublic(benchmark::State& state, bool held) {
+  static void* engine = [] {
+    void* handle = nullptr;
+    SC_SpellInit(&handle);
+    SC_SpellOptions(handle, SC_OPT_DEFAULT);
+    const std::string path = Env("VERBALYN_DICTIONARY", "build/bin/english.vld");
+    const std::u16string path16(path.begin(), path.end());
+    if (handle != nullptr && SC_SpellOpenMdr(handle, path16.c_str()) != SC_OK)
+      SC_SpellClose(&handle);
+    return handle;
+  }();
+  if (engine == nullptr) {
+    state.SkipWithError("no english.vld: set VERBALYN_DICTIONARY");
+    return;
+  }
+  static std::vector<std::string> heldLatin1, missesLatin1;
+  if (heldLatin1.empty()) {
+    for (const auto& w : TheWords().held)
+      heldLatin1.push_back(ToLatin1(w));
+    for (const auto& w : TheWords().misses)
+      missesLatin1.push_back(ToLatin1(w));
+  }
+  Run(state, held ? heldLatin1 : missesLatin1, [](const std::string& w) {
+    char proposal[256];
+    SCB scb{};
+    scb.text = w.c_str();
+    scb.textLength = static_cast<unsigned short>(w.size());
+    scb.proposal = proposal;
+    scb.proposalSize = 255;
+    SC_SpellCheckBuffer(engine, &scb);
+    return scb.errorKind == SCB_NO_ERROR;
+  });
+}
+
 void HunspellWith(benchmark::State& state, const std::string& base, bool held) {
   if (!std::filesystem::exists(base + ".dic")) {
     state.SkipWithError(("missing " + base + ".dic").c_str());
@@ -142,6 +181,8 @@ const std::string kSame = Env("VERBALYN_BENCH_DATA", "/tmp/verbalyn-bench") + "/
 
 BENCHMARK_CAPTURE(Verbalyn, held, true);
 BENCHMARK_CAPTURE(Verbalyn, misses, false);
+BENCHMARK_CAPTURE(VerbalynPublic, held, true);
+BENCHMARK_CAPTURE(VerbalynPublic, misses, false);
 BENCHMARK_CAPTURE(AspellWith, en_US_held, "lang", "en_US", true);
 BENCHMARK_CAPTURE(AspellWith, en_US_misses, "lang", "en_US", false);
 BENCHMARK_CAPTURE(AspellWith, same_list_held, "master", kSame + ".rws", true);
@@ -151,6 +192,63 @@ BENCHMARK_CAPTURE(HunspellWith, en_US_misses, "/usr/share/hunspell/en_US", false
 BENCHMARK_CAPTURE(HunspellWith, same_list_held, kSame, true);
 BENCHMARK_CAPTURE(HunspellWith, same_list_misses, kSame, false);
 
+// Keeps each benchmark's rate beside the console output, for the ratios at the end: the median
+// when the runs are repeated (--benchmark_repetitions=N, with
+// --benchmark_enable_random_interleaving=true on a busy machine), else the one run.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+  RateReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto rate = run.counters.find("items_per_second");
+      if (run.error_occurred || rate == run.counters.end())
+        continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians[name] = rate->second;
+      else if (run.run_type == Run::RT_Iteration)
+        singles[name] = rate->second;
+    }
+  }
+  std::map<std::string, double> Rates() const {
+    std::map<std::string, double> rates = singles;
+    for (const auto& [name, rate] : medians)
+      rates[name] = rate;
+    return rates;
+  }
+
+private:
+  std::map<std::string, double> medians, singles;
+};
+
+// Ours against each peer that ran, held words with held words and misses with misses.
+void PrintRatios(const std::map<std::string, double>& rates) {
+  std::printf("\nratios (ours / peer, lookups a second; above 1 is faster):\n");
+  for (const char* kind : {"held", "misses"}) {
+    for (const char* ours : {"Verbalyn", "VerbalynPublic"}) {
+      const auto mine = rates.find(std::string(ours) + "/" + kind);
+      if (mine == rates.end())
+        continue;
+      std::printf("  %-21s %6.2f M/s", (std::string(ours) + "/" + kind).c_str(), mine->second / 1e6);
+      for (const char* peer :
+           {"AspellWith/en_US", "AspellWith/same_list", "HunspellWith/en_US", "HunspellWith/same_list"}) {
+        const auto theirs = rates.find(std::string(peer) + "_" + kind);
+        if (theirs != rates.end() && theirs->second > 0)
+          std::printf("  %s %.2f", peer, mine->second / theirs->second);
+      }
+      std::printf("\n");
+    }
+  }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatios(reporter.Rates());
+  benchmark::Shutdown();
+  return 0;
+}

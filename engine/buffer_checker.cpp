@@ -105,7 +105,6 @@ int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
   // One table lookup a character tells everything the walk keeps track of.
   std::size_t length = 0, wordLength = 0;
   unsigned seen = 0; // every flag of the token's characters, ORed
-  bool seenSeparator = false, letterAfterSeparator = false;
   for (;; ++length) {
     const std::uint8_t f = kTokenFlags[at[length]];
     if (!(f & kInToken))
@@ -113,10 +112,16 @@ int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
     if (f & kEndsWord)
       wordLength = length + 1;
     seen |= f;
-    if (f & kLetterGroup)
-      letterAfterSeparator = letterAfterSeparator || seenSeparator;
-    if (f & kCompoundSeparator)
-      seenSeparator = true;
+  }
+  // Compounds are rare: whether a letter follows a separator is worked out only for them.
+  bool letterAfterSeparator = false;
+  if (seen & kCompoundSeparator) {
+    bool seenSeparator = false;
+    for (std::size_t i = 0; i < length && !letterAfterSeparator; ++i) {
+      const std::uint8_t f = kTokenFlags[at[i]];
+      letterAfterSeparator = seenSeparator && (f & kLetterGroup);
+      seenSeparator = seenSeparator || (f & kCompoundSeparator);
+    }
   }
   const bool hasDigit = (seen & kBareDigit) != 0;
   const bool hasLetter = (seen & kLetter) != 0;
@@ -131,11 +136,11 @@ int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
   if (wordLength == 1 && !(at[0] == 'i' && !(options & SC_OPT_IGNORE_ROMAN)))
     return 1;
 
-  std::memcpy(word, at, wordLength);
-  word[wordLength] = 0;
+  // The word and its fold in one pass.
+  const int foldClass = CopyAndFold(at, wordLength, word, scratch);
   // Addresses and numerals are accepted whatever the dictionaries say, so asking the
   // dictionaries first changes no outcome and spares most words the two tests.
-  const unsigned short plainVerdict = CheckWord(word);
+  const unsigned short plainVerdict = CheckFoldedWord(word, foldClass);
   if (plainVerdict == 1)
     return 1;
   if ((options & SC_OPT_IGNORE_INTERNET) && IsInternetAddress(word))
@@ -186,10 +191,13 @@ int SpellEngine::CheckToken(const unsigned char* at, TokenResult& result) {
 }
 
 unsigned short SpellEngine::CheckWord(const unsigned char* text) {
+  return CheckFoldedWord(text, MainDictionary::FoldWord(text, scratch));
+}
+
+unsigned short SpellEngine::CheckFoldedWord(const unsigned char* text, int foldClass) {
   if (!(options & SC_OPT_IGNORE_ROMAN) && text[0] == 'i' && text[1] == 0)
     return kVerdictLoneI;
   if (mainDictionary) {
-    const int foldClass = MainDictionary::FoldWord(text, scratch);
     if (mainDictionary->Lookup(scratch) || (foldClass != CASE_LOWER && mainDictionary->Lookup(text)))
       return 1;
   }

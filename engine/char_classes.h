@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace verbalyn {
@@ -75,6 +76,58 @@ constexpr bool IsCaselessLetter(unsigned char c) {
   const std::uint8_t cls = CharClassTable[c];
   return c != 0 && (cls & CC_LETTER) && !(cls & (CC_UPPER | CC_JOINER)) &&
          !(CharClassTable[c ^ 0x20] & CC_UPPER);
+}
+
+// Word folding in one table read a byte: the byte's lower-case form in the low eight bits, and
+// whether it is a capital, or a letter of the lower-case group (lower-case letters with a
+// capital, the apostrophe and the hyphen), which a word in capitals cannot hold.
+inline constexpr std::uint16_t kFoldsCapital = 0x100;
+inline constexpr std::uint16_t kFoldsLower = 0x200;
+namespace detail {
+constexpr std::array<std::uint16_t, 256> BuildFoldTable() {
+  std::array<std::uint16_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t cls = CharClassTable[c];
+    const auto byte = static_cast<unsigned char>(c);
+    if (c != 0 && (cls & CC_UPPER))
+      table[c] = static_cast<std::uint16_t>((c | 0x20) | kFoldsCapital);
+    else if (c != 0 && (cls & CC_LETTER) && !IsCaselessLetter(byte))
+      table[c] = static_cast<std::uint16_t>(c | kFoldsLower);
+    else
+      table[c] = static_cast<std::uint16_t>(c);
+  }
+  return table;
+}
+} // namespace detail
+inline constexpr std::array<std::uint16_t, 256> FoldTable = detail::BuildFoldTable();
+
+// The case class of a fold from what its bytes were: 9 without a lower-case group letter (the
+// empty word too), 1 without a capital, 5 for one capital in front, else 0x10.
+constexpr int FoldCaseClass(unsigned capitals, bool anyLower, bool firstIsCapital) {
+  if (!anyLower)
+    return CASE_LOWER | CASE_UPPER;
+  if (capitals == 0)
+    return CASE_LOWER;
+  return capitals == 1 && firstIsCapital ? CASE_LOWER | CASE_INITIAL : CASE_MIXED;
+}
+
+// Copies the `length` bytes at `text` to `copy` and their lower-case fold to `folded`, each then
+// NUL-terminated, and answers the fold's case class, as MainDictionary::FoldWord does.
+inline int CopyAndFold(const unsigned char* text, std::size_t length, unsigned char* copy,
+                       unsigned char* folded) {
+  unsigned capitals = 0, lower = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = text[i];
+    const std::uint16_t fold = FoldTable[c];
+    copy[i] = c;
+    folded[i] = static_cast<unsigned char>(fold);
+    capitals += (fold & kFoldsCapital) != 0;
+    lower |= fold;
+  }
+  copy[length] = 0;
+  folded[length] = 0;
+  return FoldCaseClass(capitals, (lower & kFoldsLower) != 0,
+                       length > 0 && (FoldTable[text[0]] & kFoldsCapital));
 }
 
 // Classifies a NUL-terminated word by its ASCII letters alone; bytes above 0x7F count as

@@ -52,31 +52,18 @@ MainDictionary::MainDictionary(const char16_t* dictionaryPath) {
 }
 
 int MainDictionary::FoldWord(const unsigned char* word, unsigned char* folded) {
-  int capitals = 0, lower = 0, other = 0, length = 0;
+  // A letter without a capital is in place in a word of capitals ("GROß") and in a lower-case
+  // one alike: the table counts it with neither.
+  unsigned capitals = 0, lower = 0;
+  std::size_t length = 0;
   for (; word[length] != 0; ++length) {
-    const unsigned char c = word[length];
-    const std::uint8_t cls = CharClassTable[c];
-    if (cls & CC_UPPER) {
-      folded[length] = static_cast<unsigned char>(c | 0x20);
-      ++capitals;
-    } else {
-      folded[length] = c;
-      // A letter without a capital is in place in a word of capitals ("GROß") and in a
-      // lower-case one alike.
-      if ((cls & CC_LETTER) && !IsCaselessLetter(c))
-        ++lower;
-      else
-        ++other;
-    }
+    const std::uint16_t fold = FoldTable[word[length]];
+    folded[length] = static_cast<unsigned char>(fold);
+    capitals += (fold & kFoldsCapital) != 0;
+    lower |= fold;
   }
   folded[length] = 0;
-  if (capitals + other == length)
-    return CASE_LOWER | CASE_UPPER;
-  if (capitals == 0)
-    return CASE_LOWER;
-  if (capitals == 1 && (CharClassTable[word[0]] & CC_UPPER))
-    return CASE_LOWER | CASE_INITIAL;
-  return CASE_MIXED;
+  return FoldCaseClass(capitals, (lower & kFoldsLower) != 0, (FoldTable[word[0]] & kFoldsCapital) != 0);
 }
 
 unsigned short MainDictionary::Load() {
@@ -116,6 +103,16 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
   if (!setsIndex_.Build(sets) || !stringsIndex_.Build(strings)) {
     Unload();
     return SC_ERR_MAIN_DICT;
+  }
+  setHeads_.reset(new (std::nothrow) std::uint8_t[kSetHeadSize * setsIndex_.count + 1]());
+  if (!setHeads_) {
+    Unload();
+    return SC_ERR_MAIN_DICT;
+  }
+  for (unsigned i = 0; i < setsIndex_.count; ++i) {
+    const TableEntry set = setsIndex_.Entry(i);
+    std::memcpy(setHeads_.get() + kSetHeadSize * i, set.bytes,
+                set.width < kSetHeadSize ? set.width : kSetHeadSize);
   }
   image_ = std::move(block);
   imageSize_ = size;
@@ -169,6 +166,7 @@ void MainDictionary::Unload() {
   rootLetters_ = {};
   setsIndex_.Clear();
   stringsIndex_.Clear();
+  setHeads_.reset();
   for (std::uint64_t& at : firstLetterSubtree_)
     at = kNoSubtree;
   resumeCount_ = 0;

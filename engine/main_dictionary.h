@@ -56,6 +56,11 @@ public:
   // load; none when the index names no entry.
   TableEntry LetterSet(unsigned index) const { return setsIndex_.Entry(index); }
   TableEntry LetterString(unsigned index) const { return stringsIndex_.Entry(index); }
+  // The first kSetHeadSize letters of letter set `index` (one that LetterSet names), NULs behind
+  // a shorter set: a lookup compares them with its letter at once, reading them in parallel with
+  // the set's entry rather than after it. No letter sought is a NUL.
+  static constexpr std::size_t kSetHeadSize = 16;
+  const std::uint8_t* SetHead(unsigned index) const { return setHeads_.get() + kSetHeadSize * index; }
   // The root's first letters, and the node of the sub-tree of one of them (the first time a
   // letter occurs counts), or SIZE_MAX when there is none.
   TableEntry RootLetters() const { return rootLetters_; }
@@ -117,6 +122,7 @@ private:
   std::size_t nodeAreaSize_ = 0;
   EntryIndex setsIndex_;
   EntryIndex stringsIndex_;
+  std::unique_ptr<std::uint8_t[]> setHeads_; // kSetHeadSize bytes for each nameable letter set
   // The root's first letters, found once at load.
   TableEntry rootLetters_;
   // The sub-tree of each first letter, read from the root once at load; none while not loaded.

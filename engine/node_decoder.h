@@ -176,6 +176,10 @@ private:
   static LetterRun Run(MainDictionary::TableEntry entry) { return {entry.bytes, entry.width}; }
   // Position of `letter` in the `width` letters at `set`, or -1.
   [[gnu::always_inline]] int FindLetter(const std::uint8_t* set, unsigned width, std::uint8_t letter) const;
+  // Position of `letter` (not NUL) in letter set `index`, whose entry is `set`, or -1: its head
+  // first, then the letters behind it.
+  [[gnu::always_inline]] int FindInSet(unsigned index, MainDictionary::TableEntry set,
+                                       std::uint8_t letter) const;
 
   bool FieldFits(std::size_t field) const { return field + kFieldSize <= size_; }
   LetterRun ReadField(const std::uint8_t* field, bool strings) const {
@@ -273,10 +277,11 @@ public:
     if (kChecked && field == nullptr)
       return kNoEntry;
     if (IsTableReference(field)) {
-      const MainDictionary::TableEntry finals = decoder_.dictionary_.LetterSet(TableReferenceIndex(field));
+      const unsigned index = TableReferenceIndex(field);
+      const MainDictionary::TableEntry finals = decoder_.dictionary_.LetterSet(index);
       if (finals.bytes == nullptr)
         return kNoEntry;
-      return decoder_.FindLetter(finals.bytes, finals.width, letter) >= 0 ? 1 : 0;
+      return decoder_.FindInSet(index, finals, letter) >= 0 ? 1 : 0;
     }
     return letter == field[0] || (field[1] != 0 && letter == field[1]) ? 1 : 0;
   }
@@ -288,11 +293,12 @@ public:
     if (kChecked && field == nullptr)
       return kNoEntry;
     if (IsTableReference(field)) {
-      const MainDictionary::TableEntry children = decoder_.dictionary_.LetterSet(TableReferenceIndex(field));
+      const unsigned index = TableReferenceIndex(field);
+      const MainDictionary::TableEntry children = decoder_.dictionary_.LetterSet(index);
       if (children.bytes == nullptr)
         return kNoEntry;
       childCount_ = children.width;
-      return decoder_.FindLetter(children.bytes, children.width, letter);
+      return decoder_.FindInSet(index, children, letter);
     }
     if (field[0] == letter) {
       childCount_ = field[1] != 0 ? 2 : 1;
@@ -356,6 +362,25 @@ inline int NodeDecoder::FindLetter(const std::uint8_t* set, unsigned width, std:
       return static_cast<int>(i);
   }
   return -1;
+}
+
+inline int NodeDecoder::FindInSet(unsigned index, MainDictionary::TableEntry set, std::uint8_t letter) const {
+#if defined(__SSE2__)
+  static_assert(MainDictionary::kSetHeadSize == 16);
+  const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dictionary_.SetHead(index)));
+  const unsigned hits = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8(static_cast<char>(letter)))));
+  if (hits != 0)
+    return std::countr_zero(hits);
+  if (set.width <= MainDictionary::kSetHeadSize)
+    return -1;
+  const int behind =
+      FindLetter(set.bytes + MainDictionary::kSetHeadSize, set.width - MainDictionary::kSetHeadSize, letter);
+  return behind >= 0 ? behind + static_cast<int>(MainDictionary::kSetHeadSize) : -1;
+#else
+  (void)index;
+  return FindLetter(set.bytes, set.width, letter);
+#endif
 }
 
 inline std::size_t NodeDecoder::LinkTarget(std::size_t node) const {

@@ -28,19 +28,6 @@ SpellEngine::~SpellEngine() {
   replaceList.reset();
 }
 
-unsigned short SpellEngine::FindInUserDictionary(const unsigned char* key,
-                                                 std::span<unsigned char> out) const {
-  return userDictionary ? userDictionary->Find(key, out) : 0;
-}
-
-unsigned short SpellEngine::FindInSkipList(const unsigned char* key, std::span<unsigned char> out) const {
-  return skipList ? skipList->Find(key, out) : 0;
-}
-
-unsigned short SpellEngine::FindReplacement(const unsigned char* key, std::span<unsigned char> out) const {
-  return replaceList ? static_cast<unsigned short>(replaceList->FindReplacement(key, out)) : 0;
-}
-
 int SpellEngine::SuggestRanked(const unsigned char* typed, std::span<char> out, int maxCount) {
   if (!mainDictionary || !mainDictionary->IsLoaded())
     return 0;

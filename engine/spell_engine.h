@@ -62,10 +62,19 @@ public:
   SpellEngine(const SpellEngine&) = delete;
   SpellEngine& operator=(const SpellEngine&) = delete;
 
-  // WordList::Find and WordList::FindReplacement on the three lists; 0 for an absent list.
-  unsigned short FindInUserDictionary(const unsigned char* key, std::span<unsigned char> out = {}) const;
-  unsigned short FindInSkipList(const unsigned char* key, std::span<unsigned char> out = {}) const;
-  unsigned short FindReplacement(const unsigned char* key, std::span<unsigned char> out = {}) const;
+  // WordList::Find and WordList::FindReplacement on the three lists; 0 for an absent or empty
+  // list, which every word the checker meets asks about, so answered here.
+  unsigned short FindInUserDictionary(const unsigned char* key, std::span<unsigned char> out = {}) const {
+    return userDictionary && userDictionary->Count() != 0 ? userDictionary->Find(key, out) : 0;
+  }
+  unsigned short FindInSkipList(const unsigned char* key, std::span<unsigned char> out = {}) const {
+    return skipList && skipList->Count() != 0 ? skipList->Find(key, out) : 0;
+  }
+  unsigned short FindReplacement(const unsigned char* key, std::span<unsigned char> out = {}) const {
+    return replaceList && replaceList->Count() != 0
+               ? static_cast<unsigned short>(replaceList->FindReplacement(key, out))
+               : 0;
+  }
 
   // The buffer checker. Reports the first word of `scb.text` that it cannot accept. The scan
   // ends without a report at the NUL, and also before a token that starts more than
@@ -79,6 +88,8 @@ public:
   // 1 when the word is correct; kVerdictLoneI; kFindOtherCase when the user dictionary or the
   // skip list hold it only in another capitalisation; 0 when unknown.
   unsigned short CheckWord(const unsigned char* text);
+  // CheckWord of a word whose fold is in `scratch` already, with the fold's case class.
+  unsigned short CheckFoldedWord(const unsigned char* text, int foldClass);
   // The kind-5 proposal for the token in `word` (workLength bytes, at most kMaxWordLength),
   // into `candidate`.
   void ProposeCapitalization();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/host_file.h"
 #include "engine/host_path.h"
@@ -66,6 +67,45 @@ unsigned short UserDictionary::ReadFrom(HostFile& file) {
 }
 
 unsigned short UserDictionary::AddWordsFromText(std::span<const unsigned char> text) {
+  // The words are cut out in a copy of the text, each ended by a NUL where its separator was,
+  // and added at once.
+  std::vector<unsigned char> words;
+  std::vector<std::uint32_t> starts;
+  try {
+    if (text.size() >= UINT32_MAX)
+      return AddWordsOneByOne(text);
+    words.assign(text.begin(), text.end());
+    words.push_back(0);
+    const std::size_t n = text.size();
+    for (std::size_t i = 0;;) {
+      while (i < n && IsSeparator(words[i]))
+        words[i++] = 0;
+      if (i >= n)
+        break;
+      const std::size_t start = i;
+      while (i < n && !IsSeparator(words[i]))
+        ++i;
+      // A longer run is no word this file format can hold; cutting it would invent another word.
+      if (i - start <= kMaxUserWordBytes)
+        starts.push_back(static_cast<std::uint32_t>(start));
+    }
+  } catch (const std::bad_alloc&) {
+    return AddWordsOneByOne(text);
+  }
+  if (starts.empty())
+    return SC_OK;
+  modified = 1;
+  if (AddWords(words.data(), starts))
+    return SC_OK;
+  for (const std::uint32_t start : starts) {
+    const unsigned short result = AddWord(words.data() + start);
+    if (result != SC_OK)
+      return result;
+  }
+  return SC_OK;
+}
+
+unsigned short UserDictionary::AddWordsOneByOne(std::span<const unsigned char> text) {
   unsigned short result = SC_OK;
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -77,7 +117,6 @@ unsigned short UserDictionary::AddWordsFromText(std::span<const unsigned char> t
     const std::size_t start = i;
     while (i < n && !IsSeparator(text[i]))
       ++i;
-    // A longer run is no word this file format can hold; cutting it would invent another word.
     if (i - start > kMaxUserWordBytes)
       continue;
     unsigned char word[kMaxUserWordBytes + 1];

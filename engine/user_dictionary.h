@@ -43,8 +43,11 @@ public:
   // Adds the words of a .udr text: runs of bytes other than space, TAB, CR, LF and NUL. A NUL
   // (a damaged byte, say) separates words like a space, so the words after it are kept. Runs
   // longer than kMaxUserWordBytes are skipped whole.
-  // Answers the last AddWord's result; stops at the first failure.
+  // The words are added at once (WordList::AddWords), with the list that adding them one after
+  // another leaves. Answers SC_OK, or the first failing AddWord's result, where it stops.
   unsigned short AddWordsFromText(std::span<const unsigned char> text);
+  // The same, one AddWord after another: for texts that no copy of can be made.
+  unsigned short AddWordsOneByOne(std::span<const unsigned char> text);
 
   bool IsModified() const { return modified != 0; }
   // The bound path, or null before Open.

@@ -167,10 +167,15 @@ std::uint32_t WordList::InsertionIndex(const unsigned char* key) const {
   return hi;
 }
 
-bool WordList::GrowOffsets(std::uint32_t needed) {
+std::uint64_t WordList::OffsetsCapacityFor(std::uint32_t needed) const {
   std::uint64_t capacity = offsetsCapacity;
   while (capacity < needed)
     capacity += kOffsetsStep;
+  return capacity;
+}
+
+bool WordList::GrowOffsets(std::uint32_t needed) {
+  const std::uint64_t capacity = OffsetsCapacityFor(needed);
   if (capacity > UINT32_MAX / sizeof(std::uint32_t))
     return false;
   void* grown = std::realloc(offsets.get(), static_cast<std::size_t>(capacity) * sizeof(std::uint32_t));

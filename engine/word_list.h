@@ -51,6 +51,11 @@ public:
   // SC_ERR_LIST_FULL when the entry is too large or memory runs out; the list is then as before.
   unsigned short Insert(const unsigned char* bytes, std::size_t length);
   unsigned short AddWord(const unsigned char* word);
+  // AddWord of every NUL-terminated word at `starts` in `words`, in that order, done at once in
+  // n log n: the same entries in the same order (those equal apart from case too) and the same
+  // pool as one AddWord after another. False, with the list as before, when memory runs out or
+  // the size guard could refuse a word; the caller then adds them one by one.
+  [[nodiscard]] bool AddWords(const unsigned char* words, std::span<const std::uint32_t> starts);
   // Stores word, NUL, replacement, NUL. SC_ERR_LIST_FULL when the two hold more than
   // kMaxPairBytes together. A word the list already accepts keeps its first replacement.
   unsigned short AddPair(const unsigned char* word, const unsigned char* replacement);
@@ -69,6 +74,8 @@ private:
   // First index of the run of entries equal to the entry at `hit`.
   std::uint32_t RunStart(std::uint32_t hit) const;
   bool GrowOffsets(std::uint32_t needed);
+  // Offsets capacity that GrowOffsets leaves for `needed` entries.
+  std::uint64_t OffsetsCapacityFor(std::uint32_t needed) const;
 
   std::unique_ptr<unsigned char[], FreeDeleter> pool;
   std::unique_ptr<std::uint32_t[], FreeDeleter> offsets;

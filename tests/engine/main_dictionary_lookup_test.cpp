@@ -94,6 +94,36 @@ TEST(MainDictionaryLookup, TheLastNameableEntryOfALargeTable) {
   EXPECT_EQ(dictionary.Lookup(U("acx")), 0);
 }
 
+TEST(MainDictionaryLookup, WideSetsAreSearchedToTheirLastLetterFirstOccurrenceFirst) {
+  // LetterSets: {a} for the root, then a set of 24 bytes, b to s, t twice, a NUL, u, v, w: the
+  // letters behind the sixteenth are found as well, a repeat leads to its first occurrence, and
+  // the NUL names nothing.
+  const std::string wide = std::string("bcdefghijklmnopqrstt") + '\0' + "uvw";
+  Bytes sets = {0x02, 0x01, 24, 0x01, 0x00, 0x01, 0x00, 'a'};
+  for (const char letter : wide)
+    sets.push_back(static_cast<std::uint8_t>(letter));
+  // Children: child i, sequential, is the leaf of letter 'A' + i.
+  Bytes children = {NF_CHILDREN | NF_SEQUENTIAL, 0x80, 0x01};
+  for (unsigned i = 0; i < wide.size(); ++i)
+    children.push_back(static_cast<std::uint8_t>(0x80 | ('A' + i)));
+  const Bytes file = FileWithTree(children, sets);
+  MainDictionary dictionary(u"x.vld");
+  ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK);
+  for (unsigned i = 0; i < wide.size(); ++i) {
+    const std::string word = std::string("a") + wide[i] + static_cast<char>('A' + i);
+    const bool named = wide[i] != 0 && wide.find(wide[i]) == i;
+    EXPECT_EQ(dictionary.Lookup(U(word.c_str())), named ? 1 : 0) << i;
+  }
+  // Final letters: every letter of the set ends a word, and nothing else does.
+  const Bytes finalsFile = FileWithTree({NF_FINALS, 0x80, 0x01}, sets);
+  MainDictionary finals(u"x.vld");
+  ASSERT_EQ(finals.Adopt(Block(finalsFile), finalsFile.size()), SC_OK);
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string word = std::string("a") + letter;
+    EXPECT_EQ(finals.Lookup(U(word.c_str())), letter >= 'b' && letter <= 'w' ? 1 : 0) << word;
+  }
+}
+
 struct HostileTree {
   const char* what;
   Bytes tree; // at node area offset 3

@@ -2,9 +2,12 @@
 // fail at every step without touching the old file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
+#include <span>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -62,6 +65,80 @@ TEST_F(UserDictionaryTest, ANulSeparatesWordsAndOverlongRunsAreSkippedWhole) {
   EXPECT_EQ(Entries(dictionary), (std::vector<std::string>{"five", "four", "one", "three", "two", run255}));
   ASSERT_EQ(dictionary.Save(), SC_OK);
   EXPECT_EQ(dir.Read("user.udr"), "five\r\nfour\r\none\r\nthree\r\ntwo\r\n" + run255 + "\r\n");
+}
+
+// Where each entry lies in the pool: the first word stored lies at its start.
+std::vector<std::ptrdiff_t> PoolPlaces(const WordList& list) {
+  std::vector<std::ptrdiff_t> places;
+  if (list.Count() == 0)
+    return places;
+  const unsigned char* start = list.Entry(0);
+  for (std::uint32_t i = 0; i < list.Count(); ++i)
+    start = std::min(start, list.Entry(i));
+  for (std::uint32_t i = 0; i < list.Count(); ++i)
+    places.push_back(list.Entry(i) - start);
+  return places;
+}
+
+// A .udr text of short words over few letters, so that words repeat and meet in every
+// capitalisation, between runs of every separator, with a NUL or an overlong run now and then.
+std::string RandomUdrText(std::mt19937& random, std::size_t words) {
+  static const std::string letters = "abAB\xe9\xc9-";
+  static const std::string separators = " \t\r\n";
+  std::string text;
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::size_t runs = random() % 3;
+    for (std::size_t i = 0; i < runs; ++i)
+      text.push_back(random() % 40 == 0 ? '\0' : separators[random() % separators.size()]);
+    if (w > 0 && runs == 0)
+      text.push_back(' ');
+    if (random() % 100 == 0) {
+      text.append(256 + random() % 3, 'a');
+      continue;
+    }
+    const std::size_t length = 1 + random() % 4;
+    for (std::size_t i = 0; i < length; ++i)
+      text.push_back(letters[random() % (random() % 4 == 0 ? letters.size() : 4)]);
+  }
+  return text;
+}
+
+TEST(UserDictionaryLoad, AddsAFileAtOnceExactlyAsWordByWord) {
+  // The list left by one insertion after another, down to the order of entries equal apart
+  // from case and where each lies in the pool, for lists that start empty or hold words.
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = RandomUdrText(random, random() % 5 == 0 ? random() % 4 : random() % 300);
+    const std::string listed = RandomUdrText(random, round % 3 == 0 ? 0 : random() % (round % 2 ? 3 : 40));
+    const auto span = [](const std::string& s) {
+      return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    };
+    UserDictionary atOnce, oneByOne;
+    ASSERT_TRUE(atOnce.Reset());
+    ASSERT_TRUE(oneByOne.Reset());
+    ASSERT_EQ(atOnce.AddWordsOneByOne(span(listed)), SC_OK);
+    ASSERT_EQ(oneByOne.AddWordsOneByOne(span(listed)), SC_OK);
+    ASSERT_EQ(atOnce.AddWordsFromText(span(text)), SC_OK);
+    ASSERT_EQ(oneByOne.AddWordsOneByOne(span(text)), SC_OK);
+    SCOPED_TRACE("listed: " + listed + "\ntext: " + text);
+    ASSERT_EQ(Entries(atOnce), Entries(oneByOne));
+    ASSERT_EQ(PoolPlaces(atOnce), PoolPlaces(oneByOne));
+    ASSERT_EQ(atOnce.PoolUsed(), oneByOne.PoolUsed());
+    ASSERT_EQ(atOnce.IsModified(), oneByOne.IsModified());
+    // Lookups that copy out an entry take the one the bisection meets first.
+    for (const char* key : {"a", "A", "ab", "AB", "Ab", "aB", "ba", "b\xe9",
+                            "B\xc9"
+                            "a"}) {
+      unsigned char gotAtOnce[8] = {}, gotOneByOne[8] = {};
+      EXPECT_EQ(atOnce.Find(U(key), gotAtOnce), oneByOne.Find(U(key), gotOneByOne)) << key;
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(gotAtOnce)),
+                std::string(reinterpret_cast<char*>(gotOneByOne)));
+      EXPECT_EQ(atOnce.Find(U(key)), oneByOne.Find(U(key))) << key;
+    }
+    // And the list goes on growing alike.
+    ASSERT_EQ(atOnce.AddWord(U("aB")), oneByOne.AddWord(U("aB")));
+    ASSERT_EQ(Entries(atOnce), Entries(oneByOne));
+  }
 }
 
 TEST_F(UserDictionaryTest, MissingOrEmptyFileGivesAnEmptyListAndNoRewrite) {
