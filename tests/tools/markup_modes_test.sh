@@ -54,6 +54,15 @@ check "saying which modes there are" grep -q 'text, html, tex or markdown' err.t
 out=$("$verbalyn" list "${d[@]}" long.html)
 check "a 500 KB line of HTML is filtered to its end" same "hatt" "$out"
 
+# Pieces of a long line are cut after a space: no command is split and checked as two words, in
+# list or in the pipe (a 700 KB line of TeX, whose 64 KB pieces would fall inside commands).
+for _ in $(seq 30000); do printf '\\sectoin{hat} $\\alpah$ '; done > long.tex
+printf 'hatt\n' >> long.tex
+out=$("$verbalyn" list "${d[@]}" long.tex | sort | uniq -c | tr -s ' ')
+check "a long line of TeX is listed without pieces of its commands" same " 1 hatt" "$out"
+out=$({ printf '+\n^'; cat long.tex; } | "$verbalyn" -a "${d[@]}" | grep -v '^\*$' | sed -n '2,$p' | cut -d' ' -f1-2)
+check "as the pipe answers it" same $'& hatt\n' "$out"$'\n'
+
 # The pipe: + turns TeX on, - off again; offsets still count the ^ and the markup.
 out=$(printf '^\\sectoin{the} $alpah$\n+\n^\\sectoin{the} $x\n^alpah$ wrold\n-\n^\\emph{wrold}\n' |
   "$verbalyn" -a "${d[@]}" | cut -d: -f1)

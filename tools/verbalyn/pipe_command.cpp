@@ -8,6 +8,7 @@
 // command line's mode, or TeX between + and -) is blanked before a line is checked, its state
 // carried from line to line. A line of any length is answered in bounded memory: a long one is
 // checked as it streams in.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -174,13 +175,27 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     // A line's offsets include its ^, so the whole line is checked with ^ made a separator.
     if (command == '^')
       text[0] = ' ';
-    auto blank = [&](std::span<char> engineText) {
-      if (filter != nullptr)
-        filter->Blank(engineText, ended ? filters::LineEnd::Here : filters::LineEnd::Later);
-    };
-    blank(std::span<char>(text).subspan(command == '^' ? 1 : 0));
     PipeLineAnswers answers(speller, out, encoding, terse);
-    answers.Feed(text, ended);
+    // A streamed line reaches the filter cut after a space, so that no command, tag or entity is
+    // split between two pieces (a piece without a space goes whole).
+    std::string carried;
+    std::size_t unfiltered = command == '^' ? 1 : 0;
+    auto feed = [&]() {
+      if (filter != nullptr) {
+        text.insert(0, carried);
+        carried.clear();
+        const std::size_t space = ended ? std::string::npos : text.find_last_of(" \t");
+        if (space != std::string::npos && space + 1 > unfiltered) {
+          carried.assign(text, space + 1);
+          text.resize(space + 1);
+        }
+        filter->Blank(std::span<char>(text).subspan(std::min(unfiltered, text.size())),
+                      ended ? filters::LineEnd::Here : filters::LineEnd::Later);
+        unfiltered = 0;
+      }
+      answers.Feed(text, ended);
+    };
+    feed();
     while (!ended) {
       if (!ReadPiece(in, piece, ended)) {
         piece.clear();
@@ -192,8 +207,7 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
       decoder.Decode(piece, text);
       if (ended)
         decoder.Finish(text);
-      blank(text);
-      answers.Feed(text, ended);
+      feed();
     }
     out << "\n" << std::flush;
   }
