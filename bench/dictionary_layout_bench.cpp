@@ -27,6 +27,10 @@ struct Knobs {
   unsigned budget = UINT32_MAX;
   double weight = 0;
   bool dearestLast = false, order = false;
+  double detach = 0;
+  bool share = false;
+  bool merge = false;
+  double mergeOffsetCost = 3;
 };
 
 verbalyn::DictionaryBuildOptions Options(const Knobs& k) {
@@ -35,6 +39,10 @@ verbalyn::DictionaryBuildOptions Options(const Knobs& k) {
   options.skipWorkPerByte = k.weight;
   options.dearestChildLast = k.dearestLast;
   options.orderLettersForSkipping = k.order;
+  options.detachWorkPerByte = k.detach;
+  options.shareByOffsets = k.share;
+  options.mergeLetterSets = k.merge;
+  options.mergedSetOffsetDeadCost = k.mergeOffsetCost;
   return options;
 }
 
@@ -109,17 +117,25 @@ int main(int argc, char** argv) {
   // million, for each byte of offsets saved. Canonical: every set in one letter order. Order:
   // that order puts letters cheap to skip first.
   const std::vector<Layout> layouts = {
+      {"weighted 150 (default)", verbalyn::DictionaryBuildOptions{}},
       {"before: budget 8, dearest last", verbalyn::SkipBudgetLayout()},
-      {"before, all sequential", Options({.dearestLast = true})},
-      {"budget 8, canonical, order", Options({.budget = 8, .order = true})},
-      {"weighted 150, canonical (default)", verbalyn::DictionaryBuildOptions{}},
-      {"weighted 150, canonical, order", Options({.weight = 150, .order = true})},
-      {"weighted 200, canonical, order", Options({.weight = 200, .order = true})},
-      {"weighted 200, dearest last, order", Options({.weight = 200, .dearestLast = true, .order = true})},
-      {"weighted 300, canonical, order", Options({.weight = 300, .order = true})},
-      {"weighted 1000, canonical, order", Options({.weight = 1000, .order = true})},
-      {"weighted 3000, canonical", Options({.weight = 3000})},
+      {"weighted 150, offsets naming shared places", Options({.weight = 150, .share = true})},
+      {"weighted 150, dear children out", Options({.weight = 150, .detach = 150})},
+      {"weighted 150, merged sets", Options({.weight = 150, .merge = true})},
+      {"weighted 150, merged sets (offset dead end 2)",
+       Options({.weight = 150, .merge = true, .mergeOffsetCost = 2})},
+      {"weighted 200, merged sets", Options({.weight = 200, .merge = true})},
+      {"weighted 300", Options({.weight = 300})},
+      {"weighted 300, merged sets", Options({.weight = 300, .merge = true})},
+      {"weighted 300, merged sets, dear children out",
+       Options({.weight = 300, .detach = 300, .merge = true})},
+      {"weighted 1000, merged sets", Options({.weight = 1000, .merge = true})},
+      {"weighted 1000, merged sets, dear children out",
+       Options({.weight = 1000, .detach = 1000, .merge = true})},
+      {"weighted 3000, merged sets", Options({.weight = 3000, .merge = true})},
+      {"all sequential, merged sets", Options({.merge = true})},
   };
+
   std::vector<Measured> measured(layouts.size());
   for (int round = 0; round < 3; ++round) {
     for (std::size_t i = 0; i < layouts.size(); ++i) {

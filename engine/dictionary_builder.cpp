@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "engine/dictionary_format.h"
@@ -31,6 +33,15 @@ struct Slot {
   std::uint32_t node = kNone; // Home: the child's node; Copy: the copied node
   std::uint8_t linkSize = 3;
   std::uint64_t position = 0;
+  // Reached straight from its parent's offset list, with no bytes of its own: the offset names
+  // a link or copy of the same state at another place (shareSlot), or the state's node.
+  bool direct = false;
+  bool keep = false;  // its bytes are stepped over or end an extent: it may not go direct
+  bool named = false; // another slot's offset names it: it stays
+  // Words its parent orders before it: a place that two parents reach must be numbered alike.
+  std::uint64_t before = 0;
+  const Slot* shareSlot = nullptr;
+  std::uint32_t shareNode = kNone;
 };
 
 struct Node {
@@ -103,9 +114,18 @@ private:
   bool IsLinkSlot(const Slot& slot) const {
     return slot.kind == SlotKind::Link || (slot.kind == SlotKind::Home && nodes_[slot.node].detached);
   }
-  bool IsInlineSlot(const Slot& slot) const { return !IsLinkSlot(slot); }
+  bool IsInlineSlot(const Slot& slot) const { return !slot.direct && !IsLinkSlot(slot); }
+  // Where the parent's offset to the slot points.
+  std::uint64_t OffsetTarget(const Slot& slot) const {
+    if (!slot.direct)
+      return slot.position;
+    return slot.shareSlot != nullptr ? slot.shareSlot->position : nodes_[slot.shareNode].position;
+  }
+  void MarkKept(std::vector<Slot>& children, bool sequential, bool nodeKept);
+  bool ShareByOffset();
   void Layout();
   void ChoosePool();
+  void MergeLetterSets();
 
   bool Before(unsigned char a, unsigned char b) const {
     if (!letterCost_.empty() && letterCost_[a] != letterCost_[b])
@@ -114,6 +134,7 @@ private:
   }
   void OrderLettersForSkipping();
   bool ChooseSequential(const Node& node, std::uint64_t skipBeforeLast) const;
+  void DetachDearChildren(Node& node);
 
   const WordAutomaton& automaton_;
   DictionaryBuildOptions options_;
@@ -135,7 +156,10 @@ private:
   std::uint32_t firstRootHome_ = kNone; // the first letter's sub-tree, moved behind the pool
   bool limitStrings_ = false;
   bool reorderChildren_ = false;
+  bool frozen_ = false; // the order of children and the choice of sequential ones are final
   std::set<std::string> allowedStrings_;
+  std::uint32_t deadState_ = kNone;
+  std::map<std::string, std::string> supersets_; // a set of children -> the larger entry that holds it
   GroupedTableBuilder sets_;
   GroupedTableBuilder strings_;
   std::uint64_t rootSize_ = 0;
@@ -144,8 +168,10 @@ private:
 
 void Builder::Analyse() {
   const std::uint32_t capacity = automaton_.StateCapacity();
-  facts_.assign(capacity, {});
-  inDegree_.assign(capacity, 0);
+  // One more state than the automaton's: the dead end of letters a set holds for another node.
+  deadState_ = capacity;
+  facts_.assign(capacity + 1, {});
+  inDegree_.assign(capacity + 1, 0);
   // Visit the live states only: freed slots are reachable from nowhere.
   std::vector<bool> seen(capacity, false);
   std::vector<std::uint32_t> stack = {automaton_.Root()};
@@ -180,7 +206,7 @@ void Builder::Analyse() {
       std::swap(f.edges[0], f.edges[1]);
   }
   // Words below each state, counted in post-order.
-  wordsFrom_.assign(capacity, 0);
+  wordsFrom_.assign(capacity + 1, 0);
   std::vector<std::uint8_t> done(capacity, 0);
   std::vector<std::uint32_t> postOrder;
   std::vector<std::pair<std::uint32_t, std::size_t>> walk = {{automaton_.Root(), 0}};
@@ -202,7 +228,7 @@ void Builder::Analyse() {
     walk.pop_back();
   }
   // Beginnings reaching each state, parents before children.
-  prefixes_.assign(capacity, 0);
+  prefixes_.assign(capacity + 1, 0);
   prefixes_[automaton_.Root()] = 1;
   for (auto it = postOrder.rbegin(); it != postOrder.rend(); ++it) {
     for (const auto& edge : StateOf(*it).edges)
@@ -212,6 +238,8 @@ void Builder::Analyse() {
 
 Node Builder::MakeNode(std::uint32_t state) const {
   Node node;
+  if (state == deadState_)
+    return node; // a bare header: no word ends here or goes on
   // Follow the chain of single children through states nobody else reaches.
   std::string letters;
   std::uint32_t end = state;
@@ -258,7 +286,94 @@ Node Builder::MakeNode(std::uint32_t state) const {
     slot.state = edge.target;
     node.children.push_back(slot);
   }
+  // A set held inside a larger table entry: the entry's other letters lead to the dead end.
+  if (node.children.size() >= 3 && !supersets_.empty()) {
+    std::string letters;
+    for (const Slot& slot : node.children)
+      letters.push_back(static_cast<char>(slot.letter));
+    const auto found = supersets_.find(letters);
+    if (found != supersets_.end()) {
+      std::vector<Slot> children;
+      std::size_t next = 0;
+      for (const char c : found->second) {
+        if (next < node.children.size() && node.children[next].letter == static_cast<unsigned char>(c)) {
+          children.push_back(node.children[next++]);
+        } else {
+          Slot dead;
+          dead.letter = static_cast<unsigned char>(c);
+          dead.state = deadState_;
+          children.push_back(dead);
+        }
+      }
+      node.children = std::move(children);
+    }
+  }
   return node;
+}
+
+void Builder::MergeLetterSets() {
+  // Each set of three or more children is a table entry of its own unless a larger entry holds
+  // it; a node whose set is held so pays for each extra letter a dead-end child: one byte when
+  // its children are sequential, three with an offset list. Largest sets first, each joins the
+  // group whose union saves the most bytes, or starts one.
+  std::map<std::string, double> deadCost;
+  for (const Node& node : nodes_) {
+    if (node.leaf || node.children.size() < 3)
+      continue;
+    std::string letters;
+    for (const Slot& slot : node.children)
+      letters.push_back(static_cast<char>(slot.letter));
+    deadCost[letters] += node.sequential ? 1.0 : options_.mergedSetOffsetDeadCost;
+  }
+  struct Group {
+    std::bitset<256> letters;
+    double deadCost = 0;
+    std::vector<std::string> members;
+  };
+  std::vector<std::pair<std::string, double>> sets(deadCost.begin(), deadCost.end());
+  std::stable_sort(sets.begin(), sets.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  std::vector<Group> groups;
+  for (const auto& [letters, cost] : sets) {
+    std::bitset<256> mask;
+    for (const char c : letters)
+      mask.set(static_cast<unsigned char>(c));
+    Group* best = nullptr;
+    double bestGain = 0;
+    for (Group& group : groups) {
+      const double missing = double((group.letters & ~mask).count()); // dead ends for this set
+      const double added = double((mask & ~group.letters).count());   // new letters of the group
+      const double gain = double(letters.size()) - added - cost * missing - group.deadCost * added;
+      if (gain > bestGain) {
+        bestGain = gain;
+        best = &group;
+      }
+    }
+    if (best == nullptr) {
+      groups.push_back({mask, cost, {letters}});
+      continue;
+    }
+    best->letters |= mask;
+    best->deadCost += cost;
+    best->members.push_back(letters);
+  }
+  supersets_.clear();
+  for (const Group& group : groups) {
+    if (group.members.size() < 2)
+      continue;
+    std::string all;
+    for (unsigned c = 0; c < 256; ++c) {
+      if (group.letters.test(c))
+        all.push_back(static_cast<char>(c));
+    }
+    std::sort(all.begin(), all.end(), [this](char a, char b) {
+      return Before(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+    });
+    for (const std::string& member : group.members) {
+      if (member != all)
+        supersets_[member] = all;
+    }
+  }
 }
 
 std::uint32_t Builder::PlaceNode(std::uint32_t state) {
@@ -295,8 +410,8 @@ void Builder::PlaceAll() {
   firstRootHome_ = kNone;
   rootSlots_.clear();
   rootLetters_.clear();
-  homeNode_.assign(automaton_.StateCapacity(), kNone);
-  copyNode_.assign(automaton_.StateCapacity(), kNone);
+  homeNode_.assign(automaton_.StateCapacity() + 1, kNone);
+  copyNode_.assign(automaton_.StateCapacity() + 1, kNone);
   // Lookup scans the first letters in order: the letters that begin most words come first.
   std::vector<WordAutomaton::Edge> first = facts_[automaton_.Root()].edges;
   std::stable_sort(first.begin(), first.end(), [this](const auto& a, const auto& b) {
@@ -328,6 +443,8 @@ void Builder::PlaceAll() {
 }
 
 std::uint64_t Builder::SlotExtent(const Slot& slot) const {
+  if (slot.direct)
+    return 0;
   switch (slot.kind) {
   case SlotKind::Home:
     return nodes_[slot.node].detached ? slot.linkSize : nodes_[slot.node].extent;
@@ -364,7 +481,7 @@ void Builder::Measure(std::uint32_t id) {
   // Two children sit in a literal field in either order: put the cheaper one to skip first, so
   // that more nodes can do without an offset list; weighing lookups, the one with the smaller
   // cost to skip for each word below it (which keeps the steps of lookups over it fewest).
-  if (k == 2 && node.children[1].letter < 0x80) {
+  if (k == 2 && node.children[1].letter < 0x80 && !frozen_) {
     const Slot& a = node.children[0];
     const Slot& b = node.children[1];
     const bool swap = options_.skipWorkPerByte > 0 ? std::uint64_t{skipCostOf(a)} * wordsFrom_[b.state] >
@@ -375,7 +492,7 @@ void Builder::Measure(std::uint32_t id) {
   }
   // Larger sets are table entries: they may be reordered only before the tables are made. The
   // child that is dearest to skip goes last, where nothing has to skip it.
-  if (k >= 3 && reorderChildren_ && options_.dearestChildLast) {
+  if (k >= 3 && reorderChildren_ && options_.dearestChildLast && !frozen_) {
     std::size_t dearest = 0;
     for (std::size_t i = 1; i < k; ++i) {
       if (skipCostOf(node.children[i]) > skipCostOf(node.children[dearest]))
@@ -385,10 +502,13 @@ void Builder::Measure(std::uint32_t id) {
       std::rotate(node.children.begin() + static_cast<std::ptrdiff_t>(dearest),
                   node.children.begin() + static_cast<std::ptrdiff_t>(dearest) + 1, node.children.end());
   }
+  if (k >= 2 && options_.detachWorkPerByte > 0 && options_.skipWorkPerByte > 0 && !frozen_)
+    DetachDearChildren(node);
   std::uint64_t skipBeforeLast = 0;
   for (std::size_t i = 0; i + 1 < k; ++i)
     skipBeforeLast += skipCostOf(node.children[i]);
-  node.sequential = k >= 2 && ChooseSequential(node, skipBeforeLast);
+  if (!frozen_)
+    node.sequential = k >= 2 && ChooseSequential(node, skipBeforeLast);
 
   // Child offsets reach 65535 bytes past their list: move big sub-trees out until they fit.
   if (k >= 2 && !node.sequential) {
@@ -436,6 +556,61 @@ void Builder::Measure(std::uint32_t id) {
   node.skipCost = static_cast<std::uint32_t>(std::min<std::uint64_t>(skip, UINT32_MAX));
 }
 
+void Builder::DetachDearChildren(Node& node) {
+  // Sequential children with one or two sub-trees that are dear to step over: moving those out
+  // behind a link (three bytes each, one step to skip) may cost less than an offset list.
+  const std::size_t k = node.children.size();
+  std::vector<double> skip(k), reach(k);
+  for (std::size_t i = 0; i < k; ++i) {
+    const Slot& slot = node.children[i];
+    const bool inline_ = slot.kind == SlotKind::Home && !nodes_[slot.node].detached;
+    skip[i] = inline_ ? nodes_[slot.node].skipCost : 1;
+    reach[i] = double(wordsFrom_[slot.state]);
+  }
+  const double scale = double(node.prefixes) * 1e6 / double(wordsFrom_[automaton_.Root()]);
+  auto work = [&] {
+    double before = 0, steps = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+      steps += before * reach[i];
+      before += skip[i];
+    }
+    return steps * scale;
+  };
+  const double offsetCost = options_.skipWorkPerByte * double(2 * (k - 1));
+  double sequentialCost = work();
+  if (sequentialCost <= offsetCost)
+    return;
+  std::vector<std::size_t> chosen;
+  for (;;) {
+    // The child whose move out saves the most steps of lookups, a link's step for those that go to it.
+    double after = 0, bestGain = 0;
+    std::size_t best = k;
+    for (std::size_t i = k; i-- > 0;) {
+      const Slot& slot = node.children[i];
+      if (slot.kind == SlotKind::Home && !nodes_[slot.node].detached && skip[i] > 1 &&
+          std::find(chosen.begin(), chosen.end(), i) == chosen.end()) {
+        const double gain = ((skip[i] - 1) * after - reach[i] * options_.linkStepWork) * scale;
+        if (gain > bestGain) {
+          bestGain = gain;
+          best = i;
+        }
+      }
+      after += reach[i];
+    }
+    if (best == k || bestGain <= options_.detachWorkPerByte * 3)
+      break;
+    chosen.push_back(best);
+    skip[best] = 1;
+    sequentialCost = work() + options_.skipWorkPerByte * 3 * double(chosen.size());
+  }
+  if (chosen.empty() || sequentialCost > offsetCost)
+    return;
+  for (std::size_t i : chosen) {
+    nodes_[node.children[i].node].detached = true;
+    overflow_.push_back(node.children[i].node);
+  }
+}
+
 bool Builder::ChooseSequential(const Node& node, std::uint64_t skipBeforeLast) const {
   if (skipBeforeLast > options_.sequentialSkipBudget)
     return false;
@@ -459,6 +634,8 @@ bool Builder::ChooseSequential(const Node& node, std::uint64_t skipBeforeLast) c
 std::uint64_t Builder::AssignSlots(std::vector<Slot>& children, std::uint64_t position) {
   for (Slot& slot : children) {
     slot.position = position;
+    if (slot.direct)
+      continue;
     if ((slot.kind == SlotKind::Home && !nodes_[slot.node].detached) || slot.kind == SlotKind::Copy)
       Assign(slot.node, position);
     position += SlotExtent(slot);
@@ -524,6 +701,8 @@ void Builder::WriteField(std::vector<std::uint8_t>& out, std::uint64_t at, const
 }
 
 void Builder::EmitSlot(const Slot& slot, std::vector<std::uint8_t>& out) const {
+  if (slot.direct)
+    return;
   if (IsInlineSlot(slot)) {
     EmitNode(slot.node, slot.position, out); // a copy is written at every place that holds it
     return;
@@ -579,7 +758,7 @@ void Builder::EmitNode(std::uint32_t id, std::uint64_t position, std::vector<std
     if (!node.sequential && k >= 2) {
       const std::uint64_t listEnd = p + 2 * (k - 1);
       for (std::size_t i = 1; i < k; ++i) {
-        const std::uint64_t offset = node.children[i].position - listEnd;
+        const std::uint64_t offset = OffsetTarget(node.children[i]) - listEnd;
         out[p++] = static_cast<std::uint8_t>(offset & 0xFF);
         out[p++] = static_cast<std::uint8_t>(offset >> 8);
       }
@@ -627,6 +806,108 @@ void Builder::Layout() {
   for (std::uint32_t id : overflow_)
     place(id);
   nodeAreaSize_ = position;
+}
+
+void Builder::MarkKept(std::vector<Slot>& children, bool sequential, bool nodeKept) {
+  // A sequential node's children are stepped over to reach the later ones, and the last child
+  // of a node that is stepped over is where its extent ends: those stay in place.
+  const std::size_t k = children.size();
+  for (std::size_t i = 0; i < k; ++i) {
+    Slot& slot = children[i];
+    slot.keep = (sequential && i + 1 < k) || (nodeKept && i + 1 == k);
+    if (slot.kind == SlotKind::Home && !nodes_[slot.node].detached) {
+      Node& node = nodes_[slot.node];
+      MarkKept(node.children, node.sequential, slot.keep);
+    }
+  }
+}
+
+bool Builder::ShareByOffset() {
+  // Root sub-trees and detached nodes are measured by the layout checks: they keep their extents.
+  for (Slot& slot : rootSlots_) {
+    slot.keep = true;
+    if (slot.kind == SlotKind::Home && !nodes_[slot.node].detached)
+      MarkKept(nodes_[slot.node].children, nodes_[slot.node].sequential, true);
+  }
+  for (Node& node : nodes_) {
+    if (node.detached)
+      MarkKept(node.children, node.sequential, true);
+  }
+  // Word numbers are kept by place: the words a parent orders before a child, which two
+  // parents of one place must agree on (a node reached only by links has none yet: kFree).
+  constexpr std::uint64_t kFree = UINT64_MAX, kUnusable = UINT64_MAX - 1;
+  std::vector<std::uint64_t> homeBefore(homeNode_.size(), kUnusable);
+  for (Node& node : nodes_) {
+    if (node.leaf)
+      continue;
+    std::uint64_t words = (node.endHere ? 1 : 0) + (node.endAfterChunk ? 1 : 0) + node.finals.size();
+    for (Slot& slot : node.children) {
+      slot.before = words;
+      words += wordsFrom_[slot.state];
+      if (slot.kind == SlotKind::Home)
+        homeBefore[slot.state] = nodes_[slot.node].detached ? kFree : slot.before;
+    }
+  }
+  for (const Slot& slot : rootSlots_) {
+    if (slot.kind == SlotKind::Home)
+      homeBefore[slot.state] = nodes_[slot.node].detached ? kFree : kUnusable;
+  }
+  // Every place that holds a state's link or copy, or its node, from the last one back: an
+  // offset may name the nearest one behind its list, within reach, instead of a link of its own.
+  struct Place {
+    std::uint64_t position;
+    Slot* slot; // null for a state's node
+    std::uint32_t state;
+    std::uint64_t listEnd; // where the parent's offsets count from; UINT64_MAX when it may not go direct
+  };
+  std::vector<Place> places;
+  for (Node& node : nodes_) {
+    const std::size_t k = node.children.size();
+    if (node.leaf || k == 0)
+      continue;
+    const bool offsets = k >= 2 && !node.sequential;
+    const std::uint64_t listEnd = node.position + node.ownSize;
+    for (std::size_t i = 0; i < k; ++i) {
+      Slot& slot = node.children[i];
+      if (!IsLinkSlot(slot) && slot.kind != SlotKind::Copy)
+        continue;
+      if (slot.direct) { // named a free node in an earlier round: it is numbered so now
+        if (slot.shareSlot == nullptr)
+          homeBefore[slot.state] = slot.before;
+        continue;
+      }
+      const bool free = offsets && i > 0 && !slot.keep && !slot.named;
+      places.push_back({slot.position, &slot, slot.state, free ? listEnd : UINT64_MAX});
+    }
+  }
+  for (std::uint32_t state = 0; state < homeNode_.size(); ++state) {
+    if (homeNode_[state] != kNone && homeBefore[state] != kUnusable)
+      places.push_back({nodes_[homeNode_[state]].position, nullptr, state, UINT64_MAX});
+  }
+  std::stable_sort(places.begin(), places.end(),
+                   [](const Place& a, const Place& b) { return a.position > b.position; });
+  std::vector<const Place*> nearest(automaton_.StateCapacity() + 1, nullptr);
+  bool changed = false;
+  for (const Place& place : places) {
+    const Place* other = nearest[place.state];
+    if (place.listEnd != UINT64_MAX && other != nullptr && other->position >= place.listEnd &&
+        other->position - place.listEnd <= kChildOffsetReach) {
+      std::uint64_t& numbered = other->slot != nullptr ? other->slot->before : homeBefore[other->state];
+      if (numbered == kFree)
+        numbered = place.slot->before;
+      if (numbered == place.slot->before) {
+        place.slot->direct = true;
+        place.slot->shareSlot = other->slot;
+        place.slot->shareNode = other->slot == nullptr ? homeNode_[other->state] : kNone;
+        if (other->slot != nullptr)
+          other->slot->named = true;
+        changed = true;
+        continue;
+      }
+    }
+    nearest[place.state] = &place;
+  }
+  return changed;
 }
 
 void Builder::ChoosePool() {
@@ -711,6 +992,10 @@ DictionaryBuildResult Builder::Build() {
     Analyse();
     place();
   }
+  if (options_.mergeLetterSets && !options_.dearestChildLast) {
+    MergeLetterSets();
+    place();
+  }
 
   // Chunks not written as literals live in LetterStrings, which names at most 32768 entries:
   // keep the most used, and cut the others to literals and single-letter nodes.
@@ -742,6 +1027,16 @@ DictionaryBuildResult Builder::Build() {
   // A link made short stays valid: later rounds only move targets closer to the start.
   for (int round = 0; round < 16 && UpdateLinkSizes(); ++round)
     Layout();
+  // Then offsets that name links and copies laid out elsewhere; the layout only shrinks, so
+  // every offset made so stays within reach.
+  if (options_.shareByOffsets) {
+    frozen_ = true;
+    for (int round = 0; round < 2 && ShareByOffset(); ++round) {
+      Layout();
+      for (int links = 0; links < 16 && UpdateLinkSizes(); ++links)
+        Layout();
+    }
+  }
   auto tooFar = [&](const Slot& slot) { return IsLinkSlot(slot) && LinkTarget(slot) > kLongLinkReach; };
   bool unreachable = std::any_of(rootSlots_.begin(), rootSlots_.end(), tooFar);
   for (const Node& node : nodes_)

@@ -23,6 +23,21 @@ struct DictionaryBuildOptions {
   // pass go sequential, busy ones keep their lists. 0 leaves the choice to the budget alone
   // (with a large budget, the smallest file and the slowest lookups).
   double skipWorkPerByte = 150;
+  // With skipWorkPerByte: a node may also go sequential with its children that are dearest to
+  // step over moved out behind links, each move taken when it saves more than this many steps
+  // per million lookups for each byte of its link (0: never). A link followed costs lookups that
+  // go through it linkStepWork steps.
+  double detachWorkPerByte = 0;
+  // An offset list may name a link or copy of the same sub-tree that lies ahead within its
+  // reach, instead of holding one of its own, where both parents number the place alike (word
+  // numbers are kept by place): in English that is rare, and saves some 70 bytes. Off.
+  bool shareByOffsets = false;
+  // Sets of children held inside larger table entries, the extra letters leading to a dead end
+  // (a one-byte node that takes no word), where the table bytes saved outweigh the dead ends:
+  // each costs one byte among sequential children and this many with an offset list.
+  bool mergeLetterSets = false;
+  double mergedSetOffsetDeadCost = 3;
+  double linkStepWork = 1;
   // Move the child that is dearest to skip to the end of its set. That makes more sets distinct
   // (each one a table entry); without it every set lists its letters in one order.
   bool dearestChildLast = false;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/candidate_walk.h"
 #include "engine/dictionary_builder.h"
 #include "engine/dictionary_walker.h"
 #include "engine/main_dictionary.h"
+#include "engine/word_numbering.h"
 #include "tests/support/dictionary_image.h"
 
 namespace verbalyn {
@@ -129,6 +131,13 @@ std::vector<std::pair<const char*, DictionaryBuildOptions>> EveryLayout() {
   add("weighed, dearest last", [](DictionaryBuildOptions& o) { o.dearestChildLast = true; });
   add("weighed, letters by use", [](DictionaryBuildOptions& o) { o.orderLettersForSkipping = false; });
   add("weighed lightly", [](DictionaryBuildOptions& o) { o.skipWorkPerByte = 1e6; });
+  add("offsets naming shared places", [](DictionaryBuildOptions& o) { o.shareByOffsets = true; });
+  add("dear children moved out", [](DictionaryBuildOptions& o) { o.detachWorkPerByte = 150; });
+  add("sets held in larger entries", [](DictionaryBuildOptions& o) { o.mergeLetterSets = true; });
+  add("all sequential, sets held in larger entries", [](DictionaryBuildOptions& o) {
+    o.skipWorkPerByte = 0;
+    o.mergeLetterSets = true;
+  });
   return layouts;
 }
 
@@ -145,6 +154,15 @@ TEST(DictionaryBuilder, RandomListsRoundTripInEveryLayout) {
 
 // The English list of the default dictionary in each layout: the same words come back, and
 // every layout answers alike for every word and for near misses.
+// The words a walk offers, with their numbers.
+class NumberedWords final : public CandidateSink {
+public:
+  void Offer(const CandidateWord& word) override {
+    words.emplace(std::string(reinterpret_cast<const char*>(word.text), word.length), word.number);
+  }
+  std::set<std::pair<std::string, std::uint32_t>> words;
+};
+
 TEST(DictionaryBuilder, TheEnglishListInEveryLayout) {
   std::ifstream in(VERBALYN_ENGLISH_LIST, std::ios::binary);
   if (!in)
@@ -182,6 +200,22 @@ TEST(DictionaryBuilder, TheEnglishListInEveryLayout) {
     ASSERT_TRUE(built.result.ok);
     Words listed;
     ASSERT_TRUE(ForEachWord(*built.dictionary, [&](std::string_view w) { listed.emplace_back(w); }));
+    // A word's number is its place in the walk's order, however many parents reach its place.
+    WordNumbering numbering;
+    ASSERT_TRUE(numbering.Build(*built.dictionary));
+    CandidateWalk walk(*built.dictionary, &numbering);
+    std::size_t misnumbered = 0;
+    for (std::uint32_t n = 0; n < listed.size(); n += 37) {
+      std::string typed = listed[n];
+      if (typed.size() > CandidateWalk::kMaxTypedLength)
+        continue;
+      for (char& c : typed)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+      NumberedWords offers;
+      walk.Run(reinterpret_cast<const unsigned char*>(typed.c_str()), WalkBudget{0, 0, 1000000}, offers);
+      misnumbered += offers.words.count({listed[n], n}) == 1 ? 0 : 1;
+    }
+    EXPECT_EQ(misnumbered, 0u);
     std::sort(listed.begin(), listed.end());
     EXPECT_TRUE(listed == words) << listed.size() << " words listed of " << words.size();
     EXPECT_TRUE(HasSoundLayout(*built.dictionary));
