@@ -219,9 +219,11 @@ TEST(MainDictionaryLookup, DeeplyNestedSequentialChildrenStopAtTheBound) {
   EXPECT_EQ(dictionary.Lookup(U("acd")), 0);
 }
 
-TEST(MainDictionaryLookup, EveryMutatedByteStaysInsideTheBlock) {
+TEST(MainDictionaryLookup, EveryMutatedByteStaysInsideTheBlockAndAnswersAsTheWalkFromTheRoot) {
   // Flip each byte of both example files through a few values; lookups must neither crash nor
-  // leave the block (ASan builds watch every read).
+  // leave the block (ASan builds watch every read), and Lookup, which starts from the states
+  // after two letters found at load, must answer as the walk from the root (LookupNear on a
+  // dictionary that has looked up nothing before).
   for (auto make : {&testing::WorkedExample, &testing::WorkedExampleSequential}) {
     const Bytes original = make();
     for (std::size_t at = 148; at < original.size(); ++at) {
@@ -231,8 +233,13 @@ TEST(MainDictionaryLookup, EveryMutatedByteStaysInsideTheBlock) {
         MainDictionary dictionary(u"x.vld");
         if (dictionary.Adopt(Block(file), file.size()) != SC_OK)
           continue;
-        for (const char* word : {"ab", "abs", "ado", "cab", "cabs", "cado", "quiet", "q", "quietx"})
-          dictionary.Lookup(U(word));
+        for (const char* word : {"ab", "abs", "ado", "cab", "cabs", "cado", "quiet", "q", "quietx", "a", "ad",
+                                 "ca", "cd", "qu", "qa", "quie", "abx", "bb"}) {
+          MainDictionary fromTheRoot(u"x.vld");
+          ASSERT_EQ(fromTheRoot.Adopt(Block(file), file.size()), SC_OK);
+          EXPECT_EQ(dictionary.Lookup(U(word)), fromTheRoot.LookupNear(U(word)))
+              << at << " = " << int(value) << ": " << word;
+        }
       }
     }
   }
