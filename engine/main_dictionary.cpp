@@ -196,9 +196,15 @@ void MainDictionary::BuildPairStates() {
         row[pairColumn_[letter]] = undecided;
       decided[letter] = true;
     }
+    // Sequential children are found by skipping the ones before them, at a cost that grows with
+    // the bytes skipped: beyond kMaxPairSkip (a sound file's first-letter nodes skip under 2 KB)
+    // the walk is left to find them, so that a hostile file cannot make every load pay for it.
     std::size_t child = kNoNode;
     for (unsigned i = 0; i < d.children.count; ++i) {
-      child = decoder.Child(d, i, child);
+      if (child != kNoNode && d.IsSequential() && child - d.childrenAt > kMaxPairSkip)
+        child = kNoNode;
+      else
+        child = decoder.Child(d, i, child);
       const std::uint8_t letter = d.children.bytes[i];
       if (decided[letter])
         continue;

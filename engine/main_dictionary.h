@@ -140,6 +140,7 @@ private:
   // letter (a leaf, a chunk, a final letter, a field that does not read), 0 for no word.
   static constexpr std::uint8_t kNoPairRow = 0xFF;
   static constexpr std::size_t kMaxPairStateNode = (std::size_t{1} << 30) - 1;
+  static constexpr std::size_t kMaxPairSkip = 4096;
   std::uint8_t pairRow_[256] = {};    // by first letter; kNoPairRow where the pair is not kept
   std::uint8_t pairColumn_[256] = {}; // by second letter; 0 for the letters no row holds apart
   unsigned pairRows_ = 0;
