@@ -294,14 +294,23 @@ unsigned short MainDictionary::Lookup(const unsigned char* word) const {
   // Not loaded, no first letters, the empty word: the table names no sub-tree for any of them.
   if (word == nullptr)
     return 0;
+  // One walk for both ways in, so that it is inlined here.
+  std::size_t node;
+  const unsigned char* rest;
   const unsigned row = pairRow_[word[0]];
   if (row != kNoPairRow && word[1] != 0) {
     const std::uint32_t state = pairStates_[row * pairColumns_ + pairColumn_[word[1]]];
-    const unsigned consumed = state & 3;
-    return consumed != 0 && MatchFrom<false, false>(state >> 2, word + consumed, word) ? 1 : 0;
+    if ((state & 3) == 0)
+      return 0;
+    node = state >> 2;
+    rest = word + (state & 3);
+  } else {
+    node = FirstLetterSubtree(word[0]);
+    if (node == SIZE_MAX)
+      return 0;
+    rest = word + 1;
   }
-  const std::size_t subtree = FirstLetterSubtree(word[0]);
-  return subtree != SIZE_MAX && MatchFrom<false, false>(subtree, word + 1, word) ? 1 : 0;
+  return MatchFrom<false, false>(node, rest, word) ? 1 : 0;
 }
 
 unsigned short MainDictionary::LookupNear(const unsigned char* word) const {
