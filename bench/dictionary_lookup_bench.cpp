@@ -104,6 +104,8 @@ void Lookups(benchmark::State& state, const std::vector<std::string>& words, uns
     state.SkipWithError("a lookup gave the wrong answer");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   state.counters["file_bytes"] = static_cast<double>(Shared().imageSize);
+  state.counters["load_table_bytes"] = static_cast<double>(dictionary.LoadTablesSize());
+  state.counters["pair_state_bytes"] = static_cast<double>(dictionary.PairStatesSize());
 }
 
 void BM_LookupHeldWords(benchmark::State& state) { Lookups(state, Shared().hits, 1); }

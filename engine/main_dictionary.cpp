@@ -1,6 +1,7 @@
 // Loading a main dictionary image and walking its letter tree.
 #include "engine/main_dictionary.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -127,8 +128,91 @@ unsigned short MainDictionary::Adopt(std::unique_ptr<std::uint8_t[]> block, std:
   for (unsigned i = first.width; i-- > 0;)
     firstLetterSubtree_[first.bytes[i]] = RootSubtreeAt(nodes, first.width, i);
   firstLetterSubtree_[0] = kNoSubtree;
+  BuildPairStates();
   loaded = 1;
   return SC_OK;
+}
+
+void MainDictionary::BuildPairStates() {
+  std::memset(pairRow_, kNoPairRow, sizeof pairRow_);
+  std::memset(pairColumn_, 0, sizeof pairColumn_);
+  pairRows_ = pairColumns_ = 0;
+  pairStates_.reset();
+  const NodeDecoder decoder(*this);
+  // A first-letter node whose step on the second letter looks at that letter alone.
+  const auto decides = [&](std::size_t node, DecodedNode& d) {
+    return decoder.Decode(node, d) && !d.IsLeaf() && !d.HasChunk() && (!d.HasFinals() || d.finals.Valid()) &&
+           (!d.HasChildren() || d.children.Valid());
+  };
+  // Rows for the first letters; columns for the letters those nodes name.
+  unsigned rows = 0;
+  unsigned columns = 1;
+  for (unsigned c = 1; c < 256; ++c) {
+    const std::uint64_t node = firstLetterSubtree_[c];
+    if (node > kMaxPairStateNode)
+      continue;
+    pairRow_[c] = static_cast<std::uint8_t>(rows++);
+    DecodedNode d;
+    if (!decides(node, d))
+      continue;
+    for (const LetterRun& run : {d.finals, d.children}) {
+      for (unsigned i = 0; i < run.count; ++i) {
+        const std::uint8_t letter = run.bytes[i];
+        if (letter != 0 && pairColumn_[letter] == 0)
+          pairColumn_[letter] = static_cast<std::uint8_t>(columns++);
+      }
+    }
+  }
+  if (rows == 0)
+    return;
+  pairStates_.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(rows) * columns]);
+  if (!pairStates_) {
+    std::memset(pairRow_, kNoPairRow, sizeof pairRow_);
+    std::memset(pairColumn_, 0, sizeof pairColumn_);
+    return;
+  }
+  pairRows_ = rows;
+  pairColumns_ = columns;
+  for (unsigned c = 1; c < 256; ++c) {
+    if (pairRow_[c] == kNoPairRow)
+      continue;
+    const std::size_t node = static_cast<std::size_t>(firstLetterSubtree_[c]);
+    std::uint32_t* const row = pairStates_.get() + static_cast<std::size_t>(pairRow_[c]) * columns;
+    const std::uint32_t undecided = static_cast<std::uint32_t>(node << 2) | 1;
+    DecodedNode d;
+    if (!decides(node, d)) {
+      std::fill(row, row + columns, undecided);
+      continue;
+    }
+    // A letter in neither set begins no word here; a final letter ends the word or fails it,
+    // which the walk decides on the letters after it.
+    // The first occurrence of a letter counts, and the final letters before the children.
+    std::fill(row, row + columns, 0u);
+    bool decided[256] = {};
+    decided[0] = true;
+    for (unsigned i = 0; i < d.finals.count; ++i) {
+      const std::uint8_t letter = d.finals.bytes[i];
+      if (letter != 0)
+        row[pairColumn_[letter]] = undecided;
+      decided[letter] = true;
+    }
+    // Sequential children are found by skipping the ones before them, at a cost that grows with
+    // the bytes skipped: beyond kMaxPairSkip (a sound file's first-letter nodes skip under 2 KB)
+    // the walk is left to find them, so that a hostile file cannot make every load pay for it.
+    std::size_t child = kNoNode;
+    for (unsigned i = 0; i < d.children.count; ++i) {
+      if (child != kNoNode && d.IsSequential() && child - d.childrenAt > kMaxPairSkip)
+        child = kNoNode;
+      else
+        child = decoder.Child(d, i, child);
+      const std::uint8_t letter = d.children.bytes[i];
+      if (decided[letter])
+        continue;
+      decided[letter] = true;
+      row[pairColumn_[letter]] =
+          child <= kMaxPairStateNode ? static_cast<std::uint32_t>(child << 2) | 2 : undecided;
+    }
+  }
 }
 
 bool MainDictionary::EntryIndex::Build(const std::uint8_t* grouped) {
@@ -169,6 +253,9 @@ void MainDictionary::Unload() {
   setHeads_.reset();
   for (std::uint64_t& at : firstLetterSubtree_)
     at = kNoSubtree;
+  std::memset(pairRow_, kNoPairRow, sizeof pairRow_);
+  pairStates_.reset();
+  pairRows_ = pairColumns_ = 0;
   resumeCount_ = 0;
   lastWord_[0] = 0;
   loaded = 0;
@@ -189,6 +276,15 @@ MainDictionary::TableEntry MainDictionary::GroupEntry(const std::uint8_t* table,
   return {};
 }
 
+std::size_t MainDictionary::PairStatesSize() const {
+  return pairStates_ ? sizeof(std::uint32_t) * pairRows_ * pairColumns_ : 0;
+}
+
+std::size_t MainDictionary::LoadTablesSize() const {
+  const std::size_t heads = setHeads_ ? kSetHeadSize * setsIndex_.count + 1 : 0;
+  return sizeof(std::uint32_t) * (setsIndex_.count + stringsIndex_.count) + heads + PairStatesSize();
+}
+
 std::size_t MainDictionary::FirstLetterSubtree(unsigned char letter) const {
   const std::uint64_t at = firstLetterSubtree_[letter];
   return at == kNoSubtree ? SIZE_MAX : static_cast<std::size_t>(at);
@@ -198,8 +294,23 @@ unsigned short MainDictionary::Lookup(const unsigned char* word) const {
   // Not loaded, no first letters, the empty word: the table names no sub-tree for any of them.
   if (word == nullptr)
     return 0;
-  const std::size_t subtree = FirstLetterSubtree(word[0]);
-  return subtree != SIZE_MAX && MatchFrom<false, false>(subtree, word + 1, word) ? 1 : 0;
+  // One walk for both ways in, so that it is inlined here.
+  std::size_t node;
+  const unsigned char* rest;
+  const unsigned row = pairRow_[word[0]];
+  if (row != kNoPairRow && word[1] != 0) {
+    const std::uint32_t state = pairStates_[row * pairColumns_ + pairColumn_[word[1]]];
+    if ((state & 3) == 0)
+      return 0;
+    node = state >> 2;
+    rest = word + (state & 3);
+  } else {
+    node = FirstLetterSubtree(word[0]);
+    if (node == SIZE_MAX)
+      return 0;
+    rest = word + 1;
+  }
+  return MatchFrom<false, false>(node, rest, word) ? 1 : 0;
 }
 
 unsigned short MainDictionary::LookupNear(const unsigned char* word) const {

@@ -75,6 +75,10 @@ public:
   // Size in bytes of the node area, and of the whole image; 0 when not loaded.
   std::size_t NodeAreaSize() const { return nodeAreaSize_; }
   std::size_t ImageSize() const { return imageSize_; }
+  // Bytes of the tables built at load beside the image (entry indexes, set heads, the states
+  // after two letters), and of the last of them alone.
+  std::size_t LoadTablesSize() const;
+  std::size_t PairStatesSize() const;
 
   // Read by the suggestion generator: every byte that may be tried as a letter.
   unsigned char alphabet[256] = {};
@@ -128,6 +132,21 @@ private:
   // The sub-tree of each first letter, read from the root once at load; none while not loaded.
   static constexpr std::uint64_t kNoSubtree = UINT64_MAX;
   std::uint64_t firstLetterSubtree_[256] = {};
+
+  // Where the walk of a word stands after its first two letters, for every pair that can begin
+  // a word, found once at load: most lookups start at the third level, and a pair that begins no
+  // word is answered at once. A state is node << 2 | the letters consumed to reach it: 2 at the
+  // child of the second letter, 1 where the first-letter node decides on more than the second
+  // letter (a leaf, a chunk, a final letter, a field that does not read), 0 for no word.
+  static constexpr std::uint8_t kNoPairRow = 0xFF;
+  static constexpr std::size_t kMaxPairStateNode = (std::size_t{1} << 30) - 1;
+  static constexpr std::size_t kMaxPairSkip = 4096;
+  std::uint8_t pairRow_[256] = {};    // by first letter; kNoPairRow where the pair is not kept
+  std::uint8_t pairColumn_[256] = {}; // by second letter; 0 for the letters no row holds apart
+  unsigned pairRows_ = 0;
+  unsigned pairColumns_ = 0;
+  std::unique_ptr<std::uint32_t[]> pairStates_; // one row of pairColumns_ states a first letter
+  void BuildPairStates();
 
   // Lookups come in runs of words that share their beginning (the suggestion generator tries
   // one edit at a time), so the walk of the last word is kept: where its nodes began and how

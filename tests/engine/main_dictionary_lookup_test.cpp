@@ -219,9 +219,40 @@ TEST(MainDictionaryLookup, DeeplyNestedSequentialChildrenStopAtTheBound) {
   EXPECT_EQ(dictionary.Lookup(U("acd")), 0);
 }
 
-TEST(MainDictionaryLookup, EveryMutatedByteStaysInsideTheBlock) {
+TEST(MainDictionaryLookup, SequentialChildrenFarBehindTheFirstLetterAreFoundByTheWalk) {
+  // "a" → sequential children {b c d}: b and c are each three levels of 24 sequential children
+  // (over 15 KB), d the leaf "e". The states after two letters leave d, so far behind its
+  // siblings, to the walk; every answer stays the walk's.
+  const std::string letters = "bcdefghijklmnopqrstuvwxy";
+  Bytes sets = {0x03, 0x01, 24, 0x03, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 'a'};
+  sets.insert(sets.end(), letters.begin(), letters.end());
+  sets.insert(sets.end(), {'b', 'c', 'd'});
+  Bytes level = {NF_CHILDREN | NF_SEQUENTIAL, 0x80, 0x01};
+  level.insert(level.end(), 24, 0x80 | 'z');
+  for (int depth = 0; depth < 2; ++depth) {
+    Bytes above = {NF_CHILDREN | NF_SEQUENTIAL, 0x80, 0x01};
+    for (int i = 0; i < 24; ++i)
+      above.insert(above.end(), level.begin(), level.end());
+    level = above;
+  }
+  Bytes tree = {NF_CHILDREN | NF_SEQUENTIAL, 0x80, 0x02};
+  tree.insert(tree.end(), level.begin(), level.end());
+  tree.insert(tree.end(), level.begin(), level.end());
+  tree.push_back(0x80 | 'e');
+  const Bytes file = FileWithTree(tree, sets);
+  MainDictionary dictionary(u"x.vld");
+  ASSERT_EQ(dictionary.Adopt(Block(file), file.size()), SC_OK);
+  for (const char* word : {"ade", "abbbbz", "abyyyz", "acbbbz", "acyxwz"})
+    EXPECT_EQ(dictionary.Lookup(U(word)), 1) << word;
+  for (const char* word : {"ad", "adf", "adez", "ab", "abbbb", "abzbbz", "ae"})
+    EXPECT_EQ(dictionary.Lookup(U(word)), 0) << word;
+}
+
+TEST(MainDictionaryLookup, EveryMutatedByteStaysInsideTheBlockAndAnswersAsTheWalkFromTheRoot) {
   // Flip each byte of both example files through a few values; lookups must neither crash nor
-  // leave the block (ASan builds watch every read).
+  // leave the block (ASan builds watch every read), and Lookup, which starts from the states
+  // after two letters found at load, must answer as the walk from the root (LookupNear on a
+  // dictionary that has looked up nothing before).
   for (auto make : {&testing::WorkedExample, &testing::WorkedExampleSequential}) {
     const Bytes original = make();
     for (std::size_t at = 148; at < original.size(); ++at) {
@@ -231,8 +262,13 @@ TEST(MainDictionaryLookup, EveryMutatedByteStaysInsideTheBlock) {
         MainDictionary dictionary(u"x.vld");
         if (dictionary.Adopt(Block(file), file.size()) != SC_OK)
           continue;
-        for (const char* word : {"ab", "abs", "ado", "cab", "cabs", "cado", "quiet", "q", "quietx"})
-          dictionary.Lookup(U(word));
+        for (const char* word : {"ab", "abs", "ado", "cab", "cabs", "cado", "quiet", "q", "quietx", "a", "ad",
+                                 "ca", "cd", "qu", "qa", "quie", "abx", "bb"}) {
+          MainDictionary fromTheRoot(u"x.vld");
+          ASSERT_EQ(fromTheRoot.Adopt(Block(file), file.size()), SC_OK);
+          EXPECT_EQ(dictionary.Lookup(U(word)), fromTheRoot.LookupNear(U(word)))
+              << at << " = " << int(value) << ": " << word;
+        }
       }
     }
   }
