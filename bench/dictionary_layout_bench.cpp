@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/word_list.h"
 #include "engine/dictionary_builder.h"
 #include "engine/main_dictionary.h"
 
@@ -46,34 +47,7 @@ verbalyn::DictionaryBuildOptions Options(const Knobs& k) {
   return options;
 }
 
-// The list as the command reads it: UTF-8 lines, kept when ISO 8859-1 can write them.
-std::vector<std::string> ReadWords(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> words;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    std::string latin1;
-    bool ok = true;
-    for (std::size_t i = 0; i < line.size() && ok; ++i) {
-      const unsigned char c = static_cast<unsigned char>(line[i]);
-      if (c < 0x80) {
-        latin1.push_back(static_cast<char>(c));
-      } else if ((c == 0xC2 || c == 0xC3) && i + 1 < line.size()) {
-        latin1.push_back(
-            static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(line[++i]) & 0x3F)));
-      } else {
-        ok = false;
-      }
-    }
-    if (ok && !latin1.empty())
-      words.push_back(latin1);
-  }
-  std::sort(words.begin(), words.end());
-  words.erase(std::unique(words.begin(), words.end()), words.end());
-  return words;
-}
+using verbalyn::bench::ReadWords;
 
 struct Measured {
   std::size_t bytes = 0;
