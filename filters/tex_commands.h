@@ -16,7 +16,7 @@ enum class EnvironmentKind { Text, Math, Verbatim };
 
 struct Environment {
   EnvironmentKind kind = EnvironmentKind::Text;
-  // Arguments after the name that hold no text: tabular's column spec, minipage's width.
+  // Arguments after the name that hold no text: tabular's column layout, minipage's width.
   int skippedArguments = 0;
 };
 
