@@ -4,10 +4,7 @@
 set -u
 source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export VERBALYN_HOME=$work/home
+enter_scratch_folder
 
 printf '%s\n' the cat cats sat on mat hello world quick brown fox Paris $'caf\xc3\xa9' "don't" well known \
   a i lot allot | "$verbalyn" dict build /dev/stdin -o small.vld 2>/dev/null

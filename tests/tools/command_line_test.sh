@@ -5,10 +5,7 @@
 set -u
 source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export VERBALYN_HOME=$work/home
+enter_scratch_folder
 
 printf '%s\n' the cat sat on mat $'caf\xc3\xa9' > list.txt
 "$verbalyn" dict build list.txt -o small.vld 2>/dev/null

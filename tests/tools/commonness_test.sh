@@ -6,10 +6,7 @@
 set -u
 source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export VERBALYN_HOME=$work/home
+enter_scratch_folder
 
 printf '%s\n' the cat cats Paris world $'caf\xc3\xa9' zebra lot allot a > list.txt
 # SCOWL lists, each named for its size: "the" is in two (the smaller counts), "cat" is listed as

@@ -7,10 +7,7 @@ set -u
 source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 completion=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export VERBALYN_HOME=$work/home
-cd "$work"
+enter_scratch_folder
 printf 'le\nchat\n' | "$verbalyn" dict build /dev/stdin -o "$work/french.vld" 2>/dev/null
 cp french.vld notes.vld
 export VERBALYN_DICTIONARY_DIR=$work

@@ -5,10 +5,7 @@
 set -u
 source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export VERBALYN_HOME=$work/home
+enter_scratch_folder
 
 printf '%s\n' groß Fuß weiß Straße Größe heißen die der ist und þorn | "$verbalyn" dict build /dev/stdin -o de.vld
 check "a UTF-8 list with ß builds" test -s de.vld

@@ -8,10 +8,7 @@ source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
 page=$(realpath "$2")
 sources=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export VERBALYN_HOME=$work/home
-cd "$work"
+enter_scratch_folder
 
 # The page's text as roff source without escapes for minus signs, fonts and zero widths.
 text=$(sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\&//g' "$page")

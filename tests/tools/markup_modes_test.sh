@@ -4,10 +4,7 @@
 set -u
 source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export VERBALYN_HOME=$work/home
+enter_scratch_folder
 
 printf '%s\n' a and cat hat hello in is link see the this title world | "$verbalyn" dict build /dev/stdin \
   -o small.vld 2>/dev/null

@@ -7,10 +7,7 @@
 set -u
 source "$(dirname "$0")/checks.sh"
 verbalyn=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export VERBALYN_HOME=$work/home
+enter_scratch_folder
 full_disk() { # full_disk COMMAND...: runs COMMAND where no file may grow, as on a full disk (also
   # for root, whom no permission stops); its standard output to out.txt, standard error to
   # err.txt and exit code to rc.txt, written by processes without the limit.
