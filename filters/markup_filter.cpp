@@ -7,6 +7,11 @@
 
 namespace verbalyn::filters {
 
+std::size_t PieceCut(std::string_view text) {
+  const std::size_t space = text.find_last_of(" \t");
+  return space == std::string_view::npos ? text.size() : space + 1;
+}
+
 std::unique_ptr<MarkupFilter> MakeMarkupFilter(MarkupMode mode) {
   switch (mode) {
   case MarkupMode::Text:

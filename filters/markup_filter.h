@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "filters/markup_mode.h"
 
@@ -28,6 +29,11 @@ public:
   // A construct cut between two pieces may be misread; what is written is still only spaces.
   virtual void Blank(std::span<char> text, LineEnd end) = 0;
 };
+
+// Where a piece of a long line should end for Blank(..., LineEnd::Later): after its last space
+// or tab, so that no command, tag or entity is split between two pieces; `text.size()` when it
+// holds none (a piece without a space goes whole).
+std::size_t PieceCut(std::string_view text);
 
 // A new filter for a text written in `mode`; null for plain text, which has nothing to blank.
 std::unique_ptr<MarkupFilter> MakeMarkupFilter(MarkupMode mode);

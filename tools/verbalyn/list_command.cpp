@@ -83,10 +83,7 @@ void FilterLines(filters::MarkupFilter& filter, std::string& pending, std::strin
     filter.BlankLine(std::span<char>(pending.data() + start, rest));
     start = pending.size();
   } else if (rest >= kBlockSize) {
-    // Cut after a space, so that no command, tag or entity is split between two pieces (a piece
-    // without a space goes whole).
-    const std::size_t space = pending.find_last_of(" \t");
-    const std::size_t cut = space != std::string::npos && space >= start ? space + 1 : pending.size();
+    const std::size_t cut = start + filters::PieceCut(std::string_view(pending).substr(start));
     filter.Blank(std::span<char>(pending.data() + start, cut - start), filters::LineEnd::Later);
     start = cut;
   }

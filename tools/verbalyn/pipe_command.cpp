@@ -176,18 +176,17 @@ int RunPipe(const CheckOptions& options, std::istream& in, std::ostream& out) {
     if (command == '^')
       text[0] = ' ';
     PipeLineAnswers answers(speller, out, encoding, terse);
-    // A streamed line reaches the filter cut after a space, so that no command, tag or entity is
-    // split between two pieces (a piece without a space goes whole).
+    // A streamed line reaches the filter in pieces cut where the filter wants them.
     std::string carried;
     std::size_t unfiltered = command == '^' ? 1 : 0;
     auto feed = [&]() {
       if (filter != nullptr) {
         text.insert(0, carried);
         carried.clear();
-        const std::size_t space = ended ? std::string::npos : text.find_last_of(" \t");
-        if (space != std::string::npos && space + 1 > unfiltered) {
-          carried.assign(text, space + 1);
-          text.resize(space + 1);
+        const std::size_t cut = ended ? text.size() : filters::PieceCut(text);
+        if (cut > unfiltered) {
+          carried.assign(text, cut);
+          text.resize(cut);
         }
         filter->Blank(std::span<char>(text).subspan(std::min(unfiltered, text.size())),
                       ended ? filters::LineEnd::Here : filters::LineEnd::Later);
