@@ -74,6 +74,19 @@ std::string ToLatin1(const std::string& utf8) {
   return out;
 }
 
+// The held words or the misses in ISO 8859-1, as verbalyn's calls take them.
+const std::vector<std::string>& LatinWords(bool held) {
+  static const auto convert = [](const std::vector<std::string>& utf8) {
+    std::vector<std::string> latin1;
+    for (const auto& w : utf8)
+      latin1.push_back(ToLatin1(w));
+    return latin1;
+  };
+  static const std::vector<std::string> heldLatin1 = convert(TheWords().held);
+  static const std::vector<std::string> missesLatin1 = convert(TheWords().misses);
+  return held ? heldLatin1 : missesLatin1;
+}
+
 template <typename Check>
 void Run(benchmark::State& state, const std::vector<std::string>& words, Check&& check) {
   std::size_t i = 0, accepted = 0;
@@ -97,14 +110,7 @@ void Verbalyn(benchmark::State& state, bool held) {
     state.SkipWithError("no english.vld: set VERBALYN_DICTIONARY");
     return;
   }
-  static std::vector<std::string> heldLatin1, missesLatin1;
-  if (heldLatin1.empty()) {
-    for (const auto& w : TheWords().held)
-      heldLatin1.push_back(ToLatin1(w));
-    for (const auto& w : TheWords().misses)
-      missesLatin1.push_back(ToLatin1(w));
-  }
-  Run(state, held ? heldLatin1 : missesLatin1, [](const std::string& w) {
+  Run(state, LatinWords(held), [](const std::string& w) {
     return dictionary->Lookup(reinterpret_cast<const unsigned char*>(w.c_str())) == 1;
   });
 }
@@ -125,14 +131,7 @@ void VerbalynPublic(benchmark::State& state, bool held) {
     state.SkipWithError("no english.vld: set VERBALYN_DICTIONARY");
     return;
   }
-  static std::vector<std::string> heldLatin1, missesLatin1;
-  if (heldLatin1.empty()) {
-    for (const auto& w : TheWords().held)
-      heldLatin1.push_back(ToLatin1(w));
-    for (const auto& w : TheWords().misses)
-      missesLatin1.push_back(ToLatin1(w));
-  }
-  Run(state, held ? heldLatin1 : missesLatin1, [](const std::string& w) {
+  Run(state, LatinWords(held), [](const std::string& w) {
     char proposal[256];
     SCB scb{};
     scb.text = w.c_str();
